@@ -41,7 +41,7 @@ QVariant storedValue(const QString &field, const QString &text)
     }
 }
 
-void writeImportFiles(BenchFiles &files, const QString &folder, int rows)
+void writeImportFiles(BenchFiles &files, int rows)
 {
     LibraryWords w(99);
     const SheetLayout &layout = SheetLayouts::books();
@@ -135,7 +135,7 @@ BenchFiles makeBenchFiles(const QString &folder, const LibrarySize &size)
     files.numberPrefix = QStringLiteral("X");
     files.importSheet = QDir(folder).filePath(QStringLiteral("books-import.xlsx"));
     files.marcFile = QDir(folder).filePath(QStringLiteral("books.iso"));
-    writeImportFiles(files, folder, size.books);
+    writeImportFiles(files, size.books);
     writeMarcFile(files, size.books);
     return files;
 }

@@ -67,7 +67,10 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     const ExcelExportResult result = ExportListToExcel(
-        {"编号", "条形码", "名称", "作者", "价格", "数量", "出版社", "入库时间", "借阅日期", "备注"}, items, options);
+        QStringList{QStringLiteral("编号"), QStringLiteral("条形码"), QStringLiteral("名称"), QStringLiteral("作者"),
+                    QStringLiteral("价格"), QStringLiteral("数量"), QStringLiteral("出版社"), QStringLiteral("入库时间"),
+                    QStringLiteral("借阅日期"), QStringLiteral("备注")},
+        items, options);
     std::printf("list export: %d rows x 10 columns in %.2f s, ok=%d\n", result.rowsWritten,
                 timer.elapsed() / 1000.0, int(result.ok));
     return 0;

@@ -10,9 +10,6 @@ struct Rights;
 // The rules of the book editing and stock correction windows over a row in edit mode.
 namespace BookEditing {
 
-// The fields the editing window has a box for (数量 only through stock correction).
-const QStringList &editColumns();
-
 // "保存": "没有权限!" without qxbkxg (nothing posted); an empty 物品级别 becomes
 // "普通"; then the row is posted. Empty when done, else the message; a refused post
 // keeps the row in edit mode with its changes.

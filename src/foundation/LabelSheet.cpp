@@ -38,14 +38,6 @@ int LabelSheet::rows(const QPageLayout &layout) const
                       : fitting(layout.paintRect(QPageLayout::Millimeter).height(), m_cell.height(), m_gap.height());
 }
 
-int LabelSheet::cellCount() const
-{
-    int sum = 0;
-    for (const Section &s : m_sections)
-        sum += s.count;
-    return sum;
-}
-
 int LabelSheet::pageCount(const QPageLayout &layout) const
 {
     const int perPage = columns(layout) * rows(layout);

@@ -26,7 +26,6 @@ public:
 
     int columns(const QPageLayout &layout) const;
     int rows(const QPageLayout &layout) const;
-    int cellCount() const;
 
     using PagedReport::pageCount;
     int pageCount(const QPageLayout &layout) const override;

@@ -115,7 +115,7 @@ void SharedConnection::close()
         }
         QSqlDatabase::removeDatabase(m_name);
     }
-    m_depth = 0;
+    m_open = false;
 }
 
 bool SharedConnection::isOpen() const
@@ -193,21 +193,23 @@ void SharedConnection::run(const QString &sql) const
 
 void SharedConnection::begin() const
 {
+    if (m_open)
+        throw DatabaseError(QStringLiteral("内部错误: 事务中不能再开始事务"));
     run(m_dialect.isEmbedded() ? QStringLiteral("begin immediate") : QStringLiteral("begin"));
-    ++m_depth;
+    m_open = true;
 }
 
 void SharedConnection::commit() const
 {
     run(QStringLiteral("commit"));
-    m_depth = 0;
+    m_open = false;
 }
 
 void SharedConnection::rollback() const
 {
-    if (m_depth == 0)
+    if (!m_open)
         return;
-    m_depth = 0;
+    m_open = false;
     run(QStringLiteral("rollback"));
 }
 
@@ -229,4 +231,27 @@ void SharedConnection::rollbackToSavepoint(const QString &name) const
 QStringList SharedConnection::tableNames() const
 {
     return database().tables(QSql::Tables);
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        m_db.rollback();
+    } catch (const DatabaseError &e) {
+        qCritical("rollback failed: %s", qUtf8Printable(e.message()));
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.commit();
+    m_done = true;
+}
+
+void Transaction::rollback()
+{
+    m_done = true;
+    m_db.rollback();
 }

@@ -51,11 +51,12 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
 
     // Writing transactions: BEGIN IMMEDIATE on SQLite so that a race becomes the
-    // program's own refusal rather than "database is locked".
+    // program's own refusal rather than "database is locked". Transactions do not nest:
+    // begin() inside one throws DatabaseError and leaves the open one as it is.
     void begin() const;
     void commit() const;
     void rollback() const;
-    bool inTransaction() const { return m_depth > 0; }
+    bool inTransaction() const { return m_open; }
 
     // Savepoints inside a transaction (one per imported row).
     void savepoint(const QString &name) const;
@@ -78,28 +79,23 @@ private:
     QString m_name;
     SqlDialect m_dialect;
     ConnectionSettings m_settings;
-    mutable int m_depth = 0;
+    mutable bool m_open = false;
 };
 
-// Begins on construction, rolls back on destruction unless committed.
+// Begins on construction, rolls back on destruction unless committed. One at a time:
+// beginning inside another transaction is refused (SharedConnection::begin). A rollback
+// that fails on destruction cannot throw; it is reported on the log with the engine's
+// text, and rollback() throws it when called directly.
 class Transaction
 {
 public:
     explicit Transaction(const SharedConnection &db) : m_db(db) { m_db.begin(); }
-    ~Transaction()
-    {
-        if (!m_done) {
-            try {
-                m_db.rollback();
-            } catch (const DatabaseError &) {
-            }
-        }
-    }
-    void commit()
-    {
-        m_db.commit();
-        m_done = true;
-    }
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+    void rollback();
 
 private:
     const SharedConnection &m_db;

@@ -80,7 +80,7 @@ TRdSearchFm::TRdSearchFm(SharedConnection &db, LoginSession &session, QWidget *p
     resize(1000, 600);
 
     dxDBGrid1->setObjectName(QStringLiteral("dxDBGrid1"));
-    dxDBGrid1->setColumns({GridColumn("读者编号").count("0"), GridColumn("读者姓名"), GridColumn("性别"),
+    dxDBGrid1->setColumns({GridColumn("读者编号").count(QStringLiteral("0")), GridColumn("读者姓名"), GridColumn("性别"),
                            GridColumn("类别"), GridColumn("单位部门", "部门"), GridColumn("住址").hide(),
                            GridColumn("联系电话").hide(), GridColumn("班级").hide(!session.switches.显示班级),
                            GridColumn("院系").hide(!session.switches.显示院系), GridColumn("有效证件").hide(),

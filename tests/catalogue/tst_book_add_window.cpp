@@ -290,8 +290,7 @@ private slots:
 
     void labelScans()
     {
-        if (pdfToolsMissing())
-            QSKIP("pdftoppm, pdftotext or zbarimg is not installed");
+        REQUIRE_TOOL(!pdfToolsMissing(), "pdftoppm, pdftotext or zbarimg is not installed");
         TestDatabase t(QStringLiteral("sqlite"));
         MessageRecorder messages;
         PrintCatcher prints;

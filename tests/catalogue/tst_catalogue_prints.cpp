@@ -3,6 +3,7 @@
 // and read back: pdftotext for the texts, zbarimg for the Code 128 barcodes.
 #include "CatalogueFixtures.h"
 #include "MessageRecorder.h"
+#include "ExternalTools.h"
 #include "TestDatabase.h"
 #include "WindowHelpers.h"
 #include "catalogue/BkSearchUt.h"
@@ -54,8 +55,7 @@ class TestCataloguePrints : public QObject
 private slots:
     void initTestCase()
     {
-        if (pdfToolsMissing())
-            QSKIP("pdftotext, pdftoppm or zbarimg is not installed");
+        REQUIRE_TOOL(!(pdfToolsMissing()), "pdftotext, pdftoppm or zbarimg is not installed");
     }
 
     void bookPrints()

@@ -146,8 +146,7 @@ private slots:
 
     void printsAndExports()
     {
-        if (pdfToolsMissing())
-            QSKIP("pdftotext or pdftoppm is not installed");
+        REQUIRE_TOOL(!pdfToolsMissing(), "pdftotext or pdftoppm is not installed");
         TestDatabase t(QStringLiteral("sqlite"));
         storeRegistrations(t.db());
         MessageRecorder messages;

@@ -27,8 +27,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TestDatabase t(engine, false); // an empty database
-        if (!t.ok())
-            QSKIP(qPrintable(t.skipReason()));
+        REQUIRE_PG(t.ok(), qPrintable(t.skipReason()));
         t.db().close();
         const QStringList target{QStringLiteral("--connect"), t.connectionString()};
         Run first = bookctl(target + QStringList{QStringLiteral("init")});

@@ -64,8 +64,7 @@ private slots:
     void exportWritesTheTable_data() { TestDatabase::addEngines(); }
     void exportWritesTheTable()
     {
-        if (m_python.isEmpty())
-            QSKIP("openpyxl (Debian python3-openpyxl) is needed to read the workbook back");
+        REQUIRE_TOOL(!(m_python.isEmpty()), "openpyxl (Debian python3-openpyxl) is needed to read the workbook back");
         QFETCH(QString, engine);
         OPEN_TEST_DATABASE(t, engine);
         t.db().exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, CardId, 卡内金额, 未还数量, 登记日期) "
@@ -108,8 +107,7 @@ private slots:
     void exportEmptyTable_data() { TestDatabase::addEngines(); }
     void exportEmptyTable()
     {
-        if (m_python.isEmpty())
-            QSKIP("openpyxl (Debian python3-openpyxl) is needed to read the workbook back");
+        REQUIRE_TOOL(!(m_python.isEmpty()), "openpyxl (Debian python3-openpyxl) is needed to read the workbook back");
         QFETCH(QString, engine);
         OPEN_TEST_DATABASE(t, engine);
         QTemporaryDir dir;
@@ -165,8 +163,7 @@ private slots:
     }
     void barcodeScans()
     {
-        if (!ExternalTools::available(QStringLiteral("zbarimg")))
-            QSKIP("zbarimg (Debian zbar-tools) is not installed");
+        REQUIRE_TOOL(!(!ExternalTools::available(QStringLiteral("zbarimg"))), "zbarimg (Debian zbar-tools) is not installed");
         QFETCH(QString, symbology);
         QFETCH(QString, text);
         QFETCH(QString, decoded);

@@ -2,6 +2,7 @@
 // bookctl backup, clean, move-location and lookup, as a script sees them.
 #include "PythonScripts.h"
 #include "BookCtl.h"
+#include "ExternalTools.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -159,8 +160,7 @@ private slots:
     void lookup()
     {
         const QString python = PythonScripts::interpreterWith();
-        if (python.isEmpty())
-            QSKIP("no python3 for the local catalogue server");
+        REQUIRE_TOOL(!(python.isEmpty()), "no python3 for the local catalogue server");
         QProcess server;
         server.start(python, {QStringLiteral("-c"), QString::fromUtf8(kServer),
                               QDir::cleanPath(QStringLiteral(FIXTURE_DIR "/../../catalogue/fixtures/opac"))});

@@ -51,8 +51,7 @@ private slots:
 
     void decodesRenderedSymbol()
     {
-        if (!ExternalTools::available(QStringLiteral("zbarimg")))
-            QSKIP("zbarimg (Debian zbar-tools) is not installed");
+        REQUIRE_TOOL(!(!ExternalTools::available(QStringLiteral("zbarimg"))), "zbarimg (Debian zbar-tools) is not installed");
         QFETCH(QString, symbology);
         QFETCH(QString, text);
         QFETCH(int, moduleWidth);
@@ -68,8 +67,7 @@ private slots:
     // its quiet zones, so both read.
     void paintsIntoRects()
     {
-        if (!ExternalTools::available(QStringLiteral("zbarimg")))
-            QSKIP("zbarimg (Debian zbar-tools) is not installed");
+        REQUIRE_TOOL(!(!ExternalTools::available(QStringLiteral("zbarimg"))), "zbarimg (Debian zbar-tools) is not installed");
         QImage image(1300, 420, QImage::Format_RGB32);
         image.fill(Qt::white);
         {

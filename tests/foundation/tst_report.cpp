@@ -96,8 +96,7 @@ private slots:
     // in order, between the heads and the footer; the totals only on the last page.
     void listReportPages()
     {
-        if (pdfToolsMissing())
-            QSKIP("pdftotext/pdfinfo (Debian poppler-utils) are not installed");
+        REQUIRE_TOOL(!(pdfToolsMissing()), "pdftotext/pdfinfo (Debian poppler-utils) are not installed");
         QFETCH(int, fullPages);
         QFETCH(int, extraRows);
         QFETCH(bool, totals);
@@ -146,8 +145,7 @@ private slots:
     // the date and time sit at the top right of the printable area.
     void listReportGeometry()
     {
-        if (pdfToolsMissing())
-            QSKIP("pdftotext/pdfinfo (Debian poppler-utils) are not installed");
+        REQUIRE_TOOL(!(pdfToolsMissing()), "pdftotext/pdfinfo (Debian poppler-utils) are not installed");
         ListReport report = bookList(6, false);
         QList<QStringList> rows;
         for (int r = 0; r < 6; ++r)
@@ -208,8 +206,7 @@ private slots:
     // overlapping another cell of its page; each section starts on a new page.
     void labelSheetLayout()
     {
-        if (pdfToolsMissing())
-            QSKIP("pdftotext/pdfinfo (Debian poppler-utils) are not installed");
+        REQUIRE_TOOL(!(pdfToolsMissing()), "pdftotext/pdfinfo (Debian poppler-utils) are not installed");
         QFETCH(QSizeF, cell);
         QFETCH(QSizeF, gap);
         QFETCH(int, askedColumns);
@@ -273,8 +270,7 @@ private slots:
     // Barcodes painted on a sheet survive the PDF: a reader finds every one of them.
     void barcodesOnSheetRead()
     {
-        if (pdfToolsMissing() || !ExternalTools::available(QStringLiteral("pdftoppm")) || !ExternalTools::available(QStringLiteral("zbarimg")))
-            QSKIP("zbarimg (zbar-tools) or pdftoppm (poppler-utils) is not installed");
+        REQUIRE_TOOL(!(pdfToolsMissing() || !ExternalTools::available(QStringLiteral("pdftoppm")) || !ExternalTools::available(QStringLiteral("zbarimg"))), "zbarimg (zbar-tools) or pdftoppm (poppler-utils) is not installed");
         const QStringList cards = {"R0001", "R0002", "TS-2024 01", "12345678"};
         const QStringList books = {"A0001", "A0002", "TS-2024 01"};
         LabelSheet sheet(QSizeF(60, 30), 0, 0, QSizeF(2, 4));

@@ -5,6 +5,7 @@
 #include "foundation/Schema.h"
 #include "foundation/SqlValues.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -161,6 +162,46 @@ private slots:
             QVERIFY(!e.message().isEmpty());
         }
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from 图书")).toInt(), 0);
+    }
+
+    // A transaction begun inside another is refused and leaves the outer one whole; a
+    // rollback the engine refuses is reported, not swallowed.
+    void transactionsDoNotNest_data() { TestDatabase::addEngines(); }
+    void transactionsDoNotNest()
+    {
+        QFETCH(QString, engine);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        {
+            Transaction outer(db);
+            db.exec(QStringLiteral("insert into 图书 (编号) values (?)"), {QStringLiteral("T1")});
+            bool refused = false;
+            try {
+                Transaction inner(db);
+            } catch (const DatabaseError &) {
+                refused = true;
+            }
+            QVERIFY(refused);
+            QVERIFY(db.inTransaction());
+            outer.commit();
+        }
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from 图书")).toInt(), 1);
+
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^rollback failed: .+")));
+        {
+            Transaction tx(db);
+            db.exec(QStringLiteral("insert into 图书 (编号) values (?)"), {QStringLiteral("T2")});
+            // The engine's transaction ends behind the program's back: SQLite by a bare
+            // commit, after which rollback has nothing to undo; PostgreSQL by losing the
+            // connection.
+            QSqlQuery raw(db.database());
+            if (db.dialect().isEmbedded())
+                QVERIFY(raw.exec(QStringLiteral("commit")));
+            else
+                raw.exec(QStringLiteral("select pg_terminate_backend(pg_backend_pid())"));
+        }
+        QVERIFY(!db.inTransaction());
     }
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The sheet readers on workbooks written by others: openpyxl (.xlsx), a BIFF8 writer of
 // the fixtures folder (.xls), and CSV bytes in UTF-8 and GBK.
+#include "ExternalTools.h"
 #include "PythonScripts.h"
 #include "foundation/Gbk.h"
 #include "foundation/SheetCellText.h"
@@ -158,8 +159,7 @@ void TestSheetReader::cells()
     QFETCH(int, row);
     QFETCH(int, column);
     QFETCH(QString, expected);
-    if (!has(file))
-        QSKIP("Python 3 with openpyxl is needed to write the fixture");
+    REQUIRE_TOOL(!(!has(file)), "Python 3 with openpyxl is needed to write the fixture");
     QString error;
     const auto reader = SheetReader::open(path(file), &error);
     QVERIFY2(reader, qPrintable(error));
@@ -185,8 +185,7 @@ void TestSheetReader::usedRangeAndActiveSheet()
     QFETCH(int, rows);
     QFETCH(int, columns);
     QFETCH(QString, sheet);
-    if (!has(file))
-        QSKIP("Python 3 with openpyxl is needed to write the fixture");
+    REQUIRE_TOOL(!(!has(file)), "Python 3 with openpyxl is needed to write the fixture");
     QString error;
     const auto reader = SheetReader::open(path(file), &error);
     QVERIFY2(reader, qPrintable(error));
@@ -284,15 +283,13 @@ void TestSheetReader::damagedFiles()
         bytes = kept.readAll();
     } else if (bytes.startsWith("cut:")) {
         QFile whole(path(QString::fromLatin1(bytes.mid(4))));
-        if (!whole.open(QIODevice::ReadOnly))
-            QSKIP("Python 3 with openpyxl is needed to write the fixture");
+        REQUIRE_TOOL(!(!whole.open(QIODevice::ReadOnly)), "Python 3 with openpyxl is needed to write the fixture");
         bytes = whole.readAll();
         bytes.truncate(bytes.size() / 2);
     }
     if (!bytes.isEmpty())
         write(file, bytes == "-" ? QByteArray() : bytes);
-    else if (file != QLatin1String("missing.xlsx") && !has(file))
-        QSKIP("Python 3 with openpyxl is needed to write the fixture");
+    else REQUIRE_TOOL(!(file != QLatin1String("missing.xlsx") && !has(file)), "Python 3 with openpyxl is needed to write the fixture");
     QString error;
     const auto reader = SheetReader::open(path(file), &error);
     QVERIFY(!reader);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The .xlsx export, judged by an independent reader: openpyxl reads every file back.
+#include "ExternalTools.h"
 #include "PythonScripts.h"
 #include "foundation/ExcelExport.h"
 #include "foundation/Money.h"
@@ -101,8 +102,7 @@ void TestSpreadsheetExport::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_python = PythonScripts::interpreterWith(QStringLiteral("openpyxl"));
-    if (m_python.isEmpty())
-        QSKIP("openpyxl (Debian python3-openpyxl) is needed to read the exported files back");
+    REQUIRE_TOOL(!(m_python.isEmpty()), "openpyxl (Debian python3-openpyxl) is needed to read the exported files back");
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst_spreadsheet_export"));
     m_db.setDatabaseName(QStringLiteral(":memory:"));
     QVERIFY(m_db.open());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The MARC record reader and file reader against CNMARC fixtures in GBK, with
 // yaz-marcdump as an outside judge of where the fields and subfields are.
+#include "ExternalTools.h"
 #include "foundation/Gbk.h"
 #include "import/MarcFile.h"
 #include "import/MarcRecord.h"
@@ -135,8 +136,7 @@ void TestMarcRecord::extractsBookValues()
 void TestMarcRecord::agreesWithYaz()
 {
     const QString yaz = QStandardPaths::findExecutable(QStringLiteral("yaz-marcdump"));
-    if (yaz.isEmpty())
-        QSKIP("yaz-marcdump (Debian package yaz) is not installed");
+    REQUIRE_TOOL(!(yaz.isEmpty()), "yaz-marcdump (Debian package yaz) is not installed");
     QProcess process;
     process.start(yaz, {"-f", "GBK", "-t", "UTF-8", "-o", "marcxml", FIXTURE_DIR "/books.iso"});
     QVERIFY(process.waitForFinished());

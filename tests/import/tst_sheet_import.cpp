@@ -3,6 +3,7 @@
 // numbering, refused rows failing alone across batch boundaries, the readers' stop at an
 // empty key, the loans' skipped rows, quotes stored as typed, the three file formats.
 #include "ImportFixtures.h"
+#include "ExternalTools.h"
 #include "TestDatabase.h"
 #include "foundation/DayClock.h"
 #include "foundation/SheetReader.h"
@@ -396,8 +397,7 @@ private slots:
         QString error;
         const QString path = writeSheet(m_dir.filePath(QStringLiteral("formats.") + suffix),
                                         QJsonArray{header, row1, row2}, &error);
-        if (path.isEmpty())
-            QSKIP(qPrintable(error));
+        REQUIRE_TOOL(!(path.isEmpty()), qPrintable(error));
         TestDatabase t(QStringLiteral("sqlite"));
         const ImportResult r = SheetImport::runFile(path, SheetLayouts::books(), options(), t.db());
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));

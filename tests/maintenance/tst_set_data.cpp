@@ -79,8 +79,7 @@ private slots:
     void successfulTestIsSaved()
     {
         const QString admin = qEnvironmentVariable("BOOK_TEST_PG");
-        if (admin.isEmpty())
-            QSKIP("BOOK_TEST_PG is not set");
+        REQUIRE_PG(!admin.isEmpty(), "BOOK_TEST_PG is not set");
         const ConnectionSettings a = ConnectionSettings::parse(admin);
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("de.ini"));

@@ -35,9 +35,9 @@ private slots:
     // the reader number; the backs follow on a page of their own with the back text.
     void cardsFrontAndBack()
     {
-        if (pdfToolsMissing() || !ExternalTools::available(QStringLiteral("pdftoppm")) ||
-            !ExternalTools::available(QStringLiteral("zbarimg")))
-            QSKIP("poppler-utils or zbar-tools is not installed");
+        REQUIRE_TOOL(!(pdfToolsMissing() || !ExternalTools::available(QStringLiteral("pdftoppm")) ||
+            !ExternalTools::available(QStringLiteral("zbarimg"))),
+            "poppler-utils or zbar-tools is not installed");
         const QList<LibraryCards::Card> cards = {{QStringLiteral("20240001"), QStringLiteral("张三"), QStringLiteral("普通")},
                                                  {QStringLiteral("T-17"), QStringLiteral("李四"), QStringLiteral("教师")},
                                                  {QStringLiteral("R 0003"), QStringLiteral("王五"), QStringLiteral("学生")}};
@@ -75,8 +75,7 @@ private slots:
     void listsPrinted()
     {
         QFETCH(QString, engine);
-        if (pdfToolsMissing())
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_TOOL(!(pdfToolsMissing()), "poppler-utils is not installed");
         OPEN_TEST_DATABASE(t, engine);
         SharedConnection &db = t.db();
         db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, 性别, 单位部门, 累计借阅次数, 未还数量) values (?,?,?,?,?,?)"),

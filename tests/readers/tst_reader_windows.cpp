@@ -312,8 +312,7 @@ private slots:
     // Library cards from the listed readers, with the library name and the back text.
     void cardsFromTheList()
     {
-        if (!ExternalTools::available(QStringLiteral("pdftotext")))
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_TOOL(!(!ExternalTools::available(QStringLiteral("pdftotext"))), "poppler-utils is not installed");
         OPEN_TEST_DATABASE(t, QStringLiteral("sqlite"));
         SharedConnection &db = t.db();
         MessageRecorder messages;
@@ -366,8 +365,7 @@ private slots:
         QVERIFY(QFile::exists(opened));
 
         const QString python = PythonScripts::interpreterWith(QStringLiteral("openpyxl"));
-        if (python.isEmpty())
-            QSKIP("no Python 3 with openpyxl to read the file back");
+        REQUIRE_TOOL(!(python.isEmpty()), "no Python 3 with openpyxl to read the file back");
         QByteArray output;
         QString error;
         QVERIFY2(PythonScripts::run(python,

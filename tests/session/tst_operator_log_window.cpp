@@ -183,8 +183,7 @@ private slots:
         const QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("log.pdf"));
         QVERIFY(report->renderToPdf(pdf));
-        if (!ExternalTools::available(QStringLiteral("pdftotext")))
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        REQUIRE_TOOL(!(!ExternalTools::available(QStringLiteral("pdftotext"))), "pdftotext (poppler-utils) is not installed");
         // Descending by 管理员: 超级管理员's row, then 小王's, then 小李's.
         const QString text = ExternalTools::pdfPageText(pdf, 1);
         QVERIFY2(text.contains(QStringLiteral("管理员日志")), qPrintable(text));

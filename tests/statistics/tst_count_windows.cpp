@@ -133,8 +133,7 @@ private slots:
             QPdfWriter writer(pdf);
             QVERIFY(w.printImage(writer));
         }
-        if (!ExternalTools::available(QStringLiteral("pdftoppm")))
-            QSKIP("pdftoppm is not installed");
+        REQUIRE_TOOL(!(!ExternalTools::available(QStringLiteral("pdftoppm"))), "pdftoppm is not installed");
         QCOMPARE(ExternalTools::pdfPageCount(pdf), 1);
         const QImage page(ExternalTools::pdfPageToPng(pdf, 1, 50));
         QVERIFY(!page.isNull());

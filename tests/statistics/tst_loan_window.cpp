@@ -245,12 +245,11 @@ private slots:
         QCOMPARE(report->rowCount(), 3);
         const QString pdf = QDir(m_home.path()).filePath(QStringLiteral("loans.pdf"));
         QVERIFY(report->renderToPdf(pdf));
-        if (ExternalTools::available(QStringLiteral("pdftotext"))) {
-            const QString text = ExternalTools::pdfPageText(pdf, 1);
-            for (const char *word : {"顺序号", "读者编号", "读者姓名", "借阅日期", "O'Brien", "水浒传", "价格合计:35.50",
-                                     "实际租金合计: 1.50", "赔偿金额合计: 20.60"})
-                QVERIFY2(text.contains(QString::fromUtf8(word)), word);
-        }
+        REQUIRE_TOOL(ExternalTools::available(QStringLiteral("pdftotext")), "pdftotext (poppler-utils) is not installed");
+        const QString text = ExternalTools::pdfPageText(pdf, 1);
+        for (const char *word : {"顺序号", "读者编号", "读者姓名", "借阅日期", "O'Brien", "水浒传", "价格合计:35.50",
+                                 "实际租金合计: 1.50", "赔偿金额合计: 20.60"})
+            QVERIFY2(text.contains(QString::fromUtf8(word)), word);
         // "打印" opens the preview.
         bool previewed = false;
         whenModal<ReportPreviewDialog>([&previewed](ReportPreviewDialog *p) {

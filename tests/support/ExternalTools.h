@@ -1,9 +1,22 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QList>
+#include <QTest>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+
+// Skips the test when an outside tool it needs is missing, or fails it when the test
+// command requires every tool (BOOK_TEST_REQUIRE_TOOLS, set by scripts/test), so that a
+// green run means every judge ran.
+#define REQUIRE_TOOL(present, message)                                                   \
+    do {                                                                                 \
+        if (!(present)) {                                                                \
+            if (qEnvironmentVariableIsSet("BOOK_TEST_REQUIRE_TOOLS"))                    \
+                QFAIL(message);                                                          \
+            QSKIP(message);                                                              \
+        }                                                                                \
+    } while (false)
 
 // Tools that no one here wrote, run as judges of what the program writes: zbarimg for
 // barcodes, poppler's pdfinfo/pdftotext/pdftoppm for PDF files.

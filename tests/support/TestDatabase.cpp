@@ -13,7 +13,7 @@ TestDatabase::TestDatabase(const QString &engine, bool withSchema)
 {
     QString error;
     if (engine == QLatin1String("sqlite")) {
-        m_connectionString = QStringLiteral("Provider=SQLite;Data Source=%1;").arg(m_dir.filePath("book.db"));
+        m_connectionString = QStringLiteral("Provider=SQLite;Data Source=%1;").arg(m_dir.filePath(QStringLiteral("book.db")));
         if (!m_db->open(ConnectionSettings::parse(m_connectionString), &error, true)) {
             m_reason = error;
             return;

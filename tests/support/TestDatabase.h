@@ -38,8 +38,15 @@ private:
 // required) when PostgreSQL is not available.
 #define OPEN_TEST_DATABASE(var, engine)                                                  \
     TestDatabase var(engine);                                                            \
-    if (!var.ok()) {                                                                     \
-        if (qEnvironmentVariableIsSet("BOOK_TEST_REQUIRE_PG"))                           \
-            QFAIL(qPrintable(var.skipReason()));                                         \
-        QSKIP(qPrintable(var.skipReason()));                                             \
-    }
+    REQUIRE_PG(var.ok(), qPrintable(var.skipReason()))
+
+// Skips the test when the PostgreSQL server is missing, or fails it when the test
+// command requires the server (BOOK_TEST_REQUIRE_PG).
+#define REQUIRE_PG(present, message)                                                     \
+    do {                                                                                 \
+        if (!(present)) {                                                                \
+            if (qEnvironmentVariableIsSet("BOOK_TEST_REQUIRE_PG"))                       \
+                QFAIL(message);                                                          \
+            QSKIP(message);                                                              \
+        }                                                                                \
+    } while (false)

@@ -42,20 +42,29 @@ private:
     static void note(const QString &t) { std::fprintf(stderr, "  (message) %s\n", t.toUtf8().constData()); }
 };
 
+// Sample values, as UTF-8 source text.
+QStringList texts(std::initializer_list<const char *> words)
+{
+    QStringList out;
+    for (const char *w : words)
+        out << QString::fromUtf8(w);
+    return out;
+}
+
 void sampleRows(const SharedConnection &db)
 {
     const QList<QStringList> books{
-        {"A0001", "9787302023685", "数据结构", "清华大学出版社", "TP311.12", "严蔚敏", "25"},
-        {"A0002", "9787020002207", "红楼梦", "人民文学出版社", "I242.47", "曹雪芹", "58"},
-        {"A0003", "9787040396638", "高等数学", "高等教育出版社", "O13", "同济大学数学系", "47.6"},
-        {"A0004", "9787111213826", "Java编程思想", "机械工业出版社", "TP312JA", "Bruce Eckel", "108"},
+        texts({"A0001", "9787302023685", "数据结构", "清华大学出版社", "TP311.12", "严蔚敏", "25"}),
+        texts({"A0002", "9787020002207", "红楼梦", "人民文学出版社", "I242.47", "曹雪芹", "58"}),
+        texts({"A0003", "9787040396638", "高等数学", "高等教育出版社", "O13", "同济大学数学系", "47.6"}),
+        texts({"A0004", "9787111213826", "Java编程思想", "机械工业出版社", "TP312JA", "Bruce Eckel", "108"}),
     };
     for (const QStringList &b : books)
         db.exec(QStringLiteral("insert into 图书 (编号, 条形码, 名称, 出版社, 分类号, 作者, 价格, 数量, 分类, 存放位置, "
                                "物品级别, 状态, 币种, 登记人, 入库时间) values (?, ?, ?, ?, ?, ?, ?, 2, '综合', '书库', "
                                "'普通', '正常', '人民币', '超级管理员', '2024-03-01 09:30:00')"),
                 {b[0], b[1], b[2], b[3], b[4], b[5], b[6]});
-    const QList<QStringList> readers{{"R0001", "张明", "男", "C0001"}, {"R0002", "李华", "女", "C0002"}};
+    const QList<QStringList> readers{texts({"R0001", "张明", "男", "C0001"}), texts({"R0002", "李华", "女", "C0002"})};
     for (const QStringList &r : readers)
         db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, 性别, CardId, 类别, 状态, 有效期, 卡内金额, 单位部门) "
                                "values (?, ?, ?, ?, '普通', '正常', '2030-12-31', 20, '本单位')"),
