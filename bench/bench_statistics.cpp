@@ -9,7 +9,7 @@
 #include "foundation/Schema.h"
 #include "foundation/SharedConnection.h"
 #include "foundation/GridWidget.h"
-#include "statistics/BkJySearchUt.h"
+#include "statistics/LoanRecordsWindowUi.h"
 #include "statistics/ClassTotals.h"
 #include "statistics/LoanRecordQuery.h"
 #include "statistics/Rankings.h"
@@ -136,7 +136,7 @@ int main(int argc, char **argv)
     });
     LoginSession session;
     timed("loan window opens on all rows", [&] {
-        TBkJySearchFm w(db, session);
+        LoanRecordsWindow w(db, session);
         w.show();
         QApplication::processEvents();
         std::printf("  (rows %d, 价格 footer %s)\n", w.grid()->rowCount(),

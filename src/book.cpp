@@ -4,8 +4,8 @@
 #include "foundation/LoginSession.h"
 #include "foundation/MessageBoxUi.h"
 #include "foundation/SharedConnection.h"
-#include "session/LoginUt.h"
-#include "session/MainUt.h"
+#include "session/SignInWindowUi.h"
+#include "session/MainWindowUi.h"
 
 #include <QApplication>
 #include <QFont>
@@ -27,13 +27,13 @@ int main(int argc, char *argv[])
     session.config = AppConfig::read(AppConfig::defaultIniPath());
     SharedConnection &db = SharedConnection::current();
 
-    TLoginFm login(db, session);
+    SignInWindow login(db, session);
     login.show();
     login.prepare();
 
-    TMainFm *main = nullptr;
-    QObject::connect(&login, &TLoginFm::signedIn, [&] {
-        main = new TMainFm(db, session);
+    MainWindow *main = nullptr;
+    QObject::connect(&login, &SignInWindow::signedIn, [&] {
+        main = new MainWindow(db, session);
                 // The whole screen also where no window manager maximises windows.
         if (QScreen *screen = QGuiApplication::primaryScreen())
             main->setGeometry(screen->availableGeometry());

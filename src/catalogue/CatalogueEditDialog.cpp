@@ -110,20 +110,20 @@ void CatalogueEditDialog::fillChoiceLists(bool tellEachFailure)
 
 void CatalogueEditDialog::layOut(QGridLayout *boxes)
 {
-    m_save = new QPushButton(QStringLiteral("保存"), this);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    m_cancel = new QPushButton(QStringLiteral("取消"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    for (QPushButton *b : {m_save, m_cancel})
+    m_saveButton = new QPushButton(QStringLiteral("保存"), this);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    for (QPushButton *b : {m_saveButton, m_cancelButton})
         b->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(boxes);
     layout->addLayout(buttons);
-    connect(m_cancel, &QPushButton::clicked, this, &CatalogueEditDialog::reject);
+    connect(m_cancelButton, &QPushButton::clicked, this, &CatalogueEditDialog::reject);
 }
 
 bool CatalogueEditDialog::loadRow(const QString &number)

@@ -57,7 +57,7 @@ protected:
     SharedConnection &m_db;
     LoginSession &m_session;
     RowEdit m_row;
-    QPushButton *m_save = nullptr, *m_cancel = nullptr;
+    QPushButton *m_saveButton = nullptr, *m_cancelButton = nullptr;
 
 private:
     QList<CatalogueBoxes::Box> m_boxList;

@@ -48,14 +48,14 @@ QToolButton *CatalogueListWindow<Base>::addTool(const char *name, const char *te
 template <class Base>
 void CatalogueListWindow<Base>::addListTools(const char *editText)
 {
-    addTool("ToolButton8", "查询", [this] { ToolButton8Click(); });
-    ToolButton1 = addTool("ToolButton1", "添加", [this] { ToolButton1Click(); });
-    ToolButton2 = addTool("ToolButton2", editText, [this] { ToolButton2Click(); });
-    ToolButton3 = addTool("ToolButton3", "删除", [this] { ToolButton3Click(); });
+    addTool("ToolButton8", "查询", [this] { runSearch(); });
+    m_addButton = addTool("ToolButton1", "添加", [this] { addRecord(); });
+    m_editButton = addTool("ToolButton2", editText, [this] { editRecord(); });
+    m_deleteButton = addTool("ToolButton3", "删除", [this] { deleteRecord(); });
     addTool("ToolButton4", "刷新", [this] {
         try {
-            if (dxDBGrid1->isOpen())
-                dxDBGrid1->refresh();
+            if (m_grid->isOpen())
+                m_grid->refresh();
         } catch (const DatabaseError &e) {
             Messages::warn(this, e.message());
         }
@@ -76,24 +76,24 @@ QMenu *CatalogueListWindow<Base>::addSingleTool(const char *name)
 template <class Base>
 void CatalogueListWindow<Base>::addClosingTools()
 {
-    addTool("ToolButton10", "转Excel", [this] { ExcelExportUi::exportGrid(this, *dxDBGrid1, m_table); });
+    addTool("ToolButton10", "转Excel", [this] { ExcelExportUi::exportGrid(this, *m_grid, m_table); });
     addTool("ToolButton7", "退出", [this] { this->close(); });
 }
 
 template <class Base>
 void CatalogueListWindow<Base>::applyRights(bool mayEdit)
 {
-    ToolButton1->setEnabled(m_session.rights.qxadddata);
-    ToolButton2->setEnabled(mayEdit);
-    ToolButton3->setEnabled(m_session.rights.qxdel);
+    m_addButton->setEnabled(m_session.rights.qxadddata);
+    m_editButton->setEnabled(mayEdit);
+    m_deleteButton->setEnabled(m_session.rights.qxdel);
 }
 
 template <class Base>
 void CatalogueListWindow<Base>::addSearchFields(const QStringList &fields)
 {
-    m_searchRow = WindowParts::searchFields(this, fields, QStringLiteral("编号"), ComboBox1, Label1, Edit1,
-                                            RadioButton1, RadioButton2);
-    QObject::connect(Edit1, &QLineEdit::returnPressed, this, [this] { ToolButton8Click(); });
+    m_searchRow = WindowParts::searchFields(this, fields, QStringLiteral("编号"), m_fieldCombo, m_containsLabel, m_valueEdit,
+                                            m_exactRadio, m_fuzzyRadio);
+    QObject::connect(m_valueEdit, &QLineEdit::returnPressed, this, [this] { runSearch(); });
 }
 
 template <class Base>
@@ -105,10 +105,10 @@ QHBoxLayout *CatalogueListWindow<Base>::searchRow()
 template <class Base>
 void CatalogueListWindow<Base>::addGrid(const QList<GridColumn> &columns)
 {
-    dxDBGrid1 = new GridWidget(this);
-    dxDBGrid1->setObjectName(QStringLiteral("dxDBGrid1"));
-    dxDBGrid1->setColumns(columns);
-    dxDBGrid1->setKeyField(QStringLiteral("编号"));
+    m_grid = new GridWidget(this);
+    m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
+    m_grid->setColumns(columns);
+    m_grid->setKeyField(QStringLiteral("编号"));
 }
 
 template <class Base>
@@ -117,7 +117,7 @@ QVBoxLayout *CatalogueListWindow<Base>::layOut(QHBoxLayout *search)
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(m_bar);
     layout->addLayout(search);
-    layout->addWidget(dxDBGrid1, 1);
+    layout->addWidget(m_grid, 1);
     return layout;
 }
 
@@ -125,8 +125,8 @@ template <class Base>
 bool CatalogueListWindow<Base>::openList(const ListStatement &statement)
 {
     try {
-        dxDBGrid1->close();
-        dxDBGrid1->open(m_db, statement.sql, statement.values);
+        m_grid->close();
+        m_grid->open(m_db, statement.sql, statement.values);
         return true;
     } catch (const DatabaseError &e) {
         Messages::warn(this, e.message());
@@ -135,16 +135,16 @@ bool CatalogueListWindow<Base>::openList(const ListStatement &statement)
 }
 
 template <class Base>
-void CatalogueListWindow<Base>::ToolButton3Click()
+void CatalogueListWindow<Base>::deleteRecord()
 {
-    if (dxDBGrid1->currentRow() < 0)
+    if (m_grid->currentRow() < 0)
         return;
-    const QString name = dxDBGrid1->value(QStringLiteral("名称")).toString();
+    const QString name = m_grid->value(QStringLiteral("名称")).toString();
     if (!Messages::ask(this, QStringLiteral("您是否要删除\" ") + name + QStringLiteral("\"")))
         return;
     try {
-        RowEdit::remove(m_db, m_table, dxDBGrid1->value(QStringLiteral("编号")).toString());
-        dxDBGrid1->refresh();
+        RowEdit::remove(m_db, m_table, m_grid->value(QStringLiteral("编号")).toString());
+        m_grid->refresh();
     } catch (const DatabaseError &e) {
         Messages::warn(this, e.message());
     }
@@ -153,9 +153,9 @@ void CatalogueListWindow<Base>::ToolButton3Click()
 template <class Base>
 RowSet CatalogueListWindow<Base>::listedRows() const
 {
-    if (!dxDBGrid1->isOpen())
+    if (!m_grid->isOpen())
         return RowSet(m_table, {}, {});
-    QSqlQuery q = dxDBGrid1->exportQuery();
+    QSqlQuery q = m_grid->exportQuery();
     return RowSet::fromQuery(m_table, q);
 }
 
@@ -164,7 +164,7 @@ void CatalogueListWindow<Base>::printListed(bool currentOnly, const MakePrint &m
 {
     try {
         const RowSet rows = listedRows();
-        const int current = dxDBGrid1->currentRow();
+        const int current = m_grid->currentRow();
         if (currentOnly && (current < 0 || current >= rows.rowCount()))
             return;
         const Print print = make(rows, current, CatalogueReports::allRows(rows));

@@ -32,9 +32,9 @@ QPointer<Window> &latestWindow()
     return window;
 }
 
-// The list windows of one catalogue table ("图书", "期刊"): the rows in dxDBGrid1 keyed
-// by 编号, the one-field search (ComboBox1 "中 含有" Edit1, RadioButton1 精确 /
-// RadioButton2 模糊), and the tool bar ToolBar1 with 查询, 添加, 编辑, 删除, 刷新,
+// The list windows of one catalogue table ("图书", "期刊"): the rows in m_grid keyed
+// by 编号, the one-field search (m_fieldCombo "中 含有" m_valueEdit, m_exactRadio 精确 /
+// m_fuzzyRadio 模糊), and the tool bar m_bar with 查询, 添加, 编辑, 删除, 刷新,
 // 显示全部, the prints of the listed rows, 转Excel and 退出. The window lays these out
 // in its own order and keeps what differs: columns, search, prints, add and edit windows.
 // Base is QDialog for a modal window, QWidget for one that stays open beside others.
@@ -45,20 +45,20 @@ public:
     // Closes the list and opens it with the statement; a refusal of the database is
     // told and leaves the list closed. True when it opened.
     bool openList(const ListStatement &statement);
-    GridWidget *grid() const { return dxDBGrid1; }
+    GridWidget *grid() const { return m_grid; }
 
-    virtual void ToolButton8Click() = 0; // 查询
+    virtual void runSearch() = 0; // 查询
 
 protected:
     CatalogueListWindow(SharedConnection &db, LoginSession &session, const QString &table, QWidget *parent,
                         Qt::WindowFlags flags);
     ~CatalogueListWindow() override;
 
-    virtual void ToolButton1Click() = 0; // 添加
-    virtual void ToolButton2Click() = 0; // 编辑
-    void ToolButton3Click();             // 删除 the current row, once the operator agrees
+    virtual void addRecord() = 0; // 添加
+    virtual void editRecord() = 0; // 编辑
+    void deleteRecord();             // 删除 the current row, once the operator agrees
 
-    // A button at the end of ToolBar1; slot runs on a click.
+    // A button at the end of m_bar; slot runs on a click.
     QToolButton *addTool(const char *name, const char *text, std::function<void()> slot);
     // 查询, 添加, editText (编辑 or 修改), 删除, 刷新, 显示全部.
     void addListTools(const char *editText);
@@ -69,7 +69,7 @@ protected:
     // 添加 with the right to add data, 编辑 with mayEdit, 删除 with the right to delete.
     void applyRights(bool mayEdit);
 
-    // ComboBox1 with the fields, Label1, Edit1 (Enter searches), RadioButton1 and 2.
+    // m_fieldCombo with the fields, m_containsLabel, m_valueEdit (Enter searches), m_exactRadio and 2.
     void addSearchFields(const QStringList &fields);
     // Those fields in a row, for the window to add its own to.
     QHBoxLayout *searchRow();
@@ -91,12 +91,12 @@ protected:
     LoginSession &m_session;
     const QString m_table;
     QToolBar *m_bar;
-    GridWidget *dxDBGrid1 = nullptr;
-    QToolButton *ToolButton1 = nullptr, *ToolButton2 = nullptr, *ToolButton3 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
+    GridWidget *m_grid = nullptr;
+    QToolButton *m_addButton = nullptr, *m_editButton = nullptr, *m_deleteButton = nullptr;
+    QComboBox *m_fieldCombo = nullptr;
+    QLabel *m_containsLabel = nullptr;
+    QLineEdit *m_valueEdit = nullptr;
+    QRadioButton *m_exactRadio = nullptr, *m_fuzzyRadio = nullptr;
 
 private:
     QHBoxLayout *m_searchRow = nullptr; // made with the search fields, laid out by the window

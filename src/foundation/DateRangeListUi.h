@@ -10,14 +10,14 @@ class QPushButton;
 class SharedConnection;
 
 // The base of the windows that list rows for a date range: the range "从 … 到 …"
-// (DateTimePicker1, DateTimePicker2), the buttons 统计, 打印, Excel and 返回 (Button1
-// to Button4) and the grid dxDBGrid1 below. Excel exports the grid's rows under the
+// (m_fromDate, m_toDate), the buttons 统计, 打印, Excel and 返回 (m_runButton
+// to m_closeButton) and the grid m_grid below. Excel exports the grid's rows under the
 // window's title; the window connects the other buttons and lays the controls out.
 class DateRangeListWindow : public QDialog
 {
     Q_OBJECT
 public:
-    GridWidget *grid() const { return dxDBGrid1; }
+    GridWidget *grid() const { return m_grid; }
 
 protected:
     DateRangeListWindow(SharedConnection &db, QWidget *parent);
@@ -31,7 +31,7 @@ protected:
     void addRange(QBoxLayout *row, QWidget *owner);
 
     SharedConnection &m_db;
-    QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
-    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
-    GridWidget *dxDBGrid1 = nullptr;
+    QDateEdit *m_fromDate = nullptr, *m_toDate = nullptr;
+    QPushButton *m_runButton = nullptr, *m_printButton = nullptr, *m_exportButton = nullptr, *m_closeButton = nullptr;
+    GridWidget *m_grid = nullptr;
 };

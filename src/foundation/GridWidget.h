@@ -29,7 +29,7 @@ class SharedConnection;
 //                     GridColumn("价格").money().sum(), GridColumn("备注").hide()});
 //   grid->setKeyField("id");
 //   grid->open(db, "select * from 管理员日志 where 管理员 = ?", {name}); // throws DatabaseError
-//   connect(grid, &GridWidget::currentRowChanged, this, &TXxxFm::showCurrent);
+//   connect(grid, &GridWidget::currentRowChanged, this, &SomeWindow::showCurrent);
 //   grid->value("事件");                    // the current row's value, any case of the name
 //
 // Rows are read a page at a time as they come into view, so a result of 100,000 rows

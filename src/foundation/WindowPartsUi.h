@@ -32,8 +32,8 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text);
 // A text-only tool button at the end of `bar`.
 QToolButton *toolButton(QToolBar *bar, const char *name, const QString &text);
 // The one-field search of the list windows, made into the window's own controls:
-// ComboBox1 (the field, typed or chosen, starting at `current`), Label1 "中 含有", Edit1
-// (the value), RadioButton1 精确 and RadioButton2 模糊 (chosen). Returns them in a row,
+// field (the field, typed or chosen, starting at `current`), label "中 含有", value
+// (the value), exact 精确 and fuzzy 模糊 (chosen). Returns them in a row,
 // for the window to add its own controls to and lay out.
 QHBoxLayout *searchFields(QWidget *parent, const QStringList &fields, const QString &current, QComboBox *&field,
                   QLabel *&label, QLineEdit *&value, QRadioButton *&exact, QRadioButton *&fuzzy);

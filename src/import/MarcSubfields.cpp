@@ -89,10 +89,10 @@ QByteArray date(const QByteArray &field, char code)
 
 QByteArray pages(const QByteArray &field, char code)
 {
-    static const QByteArray ye("\xD2\xB3"); // 页 in GBK
+    static const QByteArray pageMark("\xD2\xB3"); // 页 in GBK
     const QByteArray text = value(field, code);
-    const int at = findAligned(text, ye);
-    return at < 0 ? QByteArray() : text.left(at + ye.size());
+    const int at = findAligned(text, pageMark);
+    return at < 0 ? QByteArray() : text.left(at + pageMark.size());
 }
 
 std::optional<QByteArray> price(const QByteArray &field)

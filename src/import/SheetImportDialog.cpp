@@ -69,68 +69,68 @@ SheetImportDialog::SheetImportDialog(SharedConnection &db, const LoginSession &s
     : ImportDialog(parent), m_db(db), m_session(session), m_window(window)
 {
     setWindowTitle(window.title);
-    Button3 = named(new QPushButton(QStringLiteral("选择Excel"), this), "Button3");
-    Button6 = named(new QPushButton(QStringLiteral("开始导入"), this), "Button6");
-    Button5 = named(new QPushButton(QStringLiteral("清空list"), this), "Button5");
-    Button4 = named(new QPushButton(QStringLiteral("退出"), this), "Button4");
-    Button7 = named(new QPushButton(QStringLiteral(" 生成Excel"), this), "Button7");
-    Button8 = named(new QPushButton(QStringLiteral("确定"), this), "Button8");
-    holdWhileRunning({Button3, Button6, Button5, Button4, Button7, Button8});
-    ListBox1 = named(new QListWidget(this), "ListBox1");
-    ListBox2 = named(new QListWidget(this), "ListBox2");
-    Memo1 = named(new QPlainTextEdit(this), "Memo1");
-    Memo1->setReadOnly(true);
-    ListView1 = named(new QTreeWidget(this), "ListView1");
-    Edit1 = named(new QLineEdit(this), "Edit1");
-    Edit1->setReadOnly(true);
-    Edit2 = named(new QLineEdit(this), "Edit2");
-    CheckBox1 = named(new QCheckBox(window.clockCaption, this), "CheckBox1");
-    CheckBox2 = named(new QCheckBox(QStringLiteral("自定义起始编号"), this), "CheckBox2");
-    Label14 = named(new QLabel(this), "Label14");
-    Label1 = named(new QLabel(this), "Label1");
-    Label2 = named(new QLabel(this), "Label2");
-    Label12 = named(new QLabel(this), "Label12");
-    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    m_chooseButton = named(new QPushButton(QStringLiteral("选择Excel"), this), "Button3");
+    m_importButton = named(new QPushButton(QStringLiteral("开始导入"), this), "Button6");
+    m_clearButton = named(new QPushButton(QStringLiteral("清空list"), this), "Button5");
+    m_exitButton = named(new QPushButton(QStringLiteral("退出"), this), "Button4");
+    m_exportButton = named(new QPushButton(QStringLiteral(" 生成Excel"), this), "Button7");
+    m_setStartButton = named(new QPushButton(QStringLiteral("确定"), this), "Button8");
+    holdWhileRunning({m_chooseButton, m_importButton, m_clearButton, m_exitButton, m_exportButton, m_setStartButton});
+    m_sheetHeadersList = named(new QListWidget(this), "ListBox1");
+    m_fieldsList = named(new QListWidget(this), "ListBox2");
+    m_reportText = named(new QPlainTextEdit(this), "Memo1");
+    m_reportText->setReadOnly(true);
+    m_failedRowsList = named(new QTreeWidget(this), "ListView1");
+    m_failedStatementEdit = named(new QLineEdit(this), "Edit1");
+    m_failedStatementEdit->setReadOnly(true);
+    m_startNumberEdit = named(new QLineEdit(this), "Edit2");
+    m_clockNumberingCheck = named(new QCheckBox(window.clockCaption, this), "CheckBox1");
+    m_customStartCheck = named(new QCheckBox(QStringLiteral("自定义起始编号"), this), "CheckBox2");
+    m_startNumberLabel = named(new QLabel(this), "Label14");
+    m_rowCountLabel = named(new QLabel(this), "Label1");
+    m_columnCountLabel = named(new QLabel(this), "Label2");
+    m_elapsedLabel = named(new QLabel(this), "Label12");
+    m_progressBar = named(new QProgressBar(this), "ProgressBar1");
 
-    // Edit2 takes digits only, few enough that numbering cannot overflow.
-    Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit2));
-    Edit2->setMaxLength(18);
-    Edit2->setEnabled(false);
+    // m_startNumberEdit takes digits only, few enough that numbering cannot overflow.
+    m_startNumberEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_startNumberEdit));
+    m_startNumberEdit->setMaxLength(18);
+    m_startNumberEdit->setEnabled(false);
     QStringList captions;
     for (int c = 0; c < kListedCells; ++c)
         captions << QString::number(c);
-    ListView1->setHeaderLabels(captions << QString());
-    ListView1->setRootIsDecorated(false);
+    m_failedRowsList->setHeaderLabels(captions << QString());
+    m_failedRowsList->setRootIsDecorated(false);
 
     // Layout: the two lists side by side, the controls beside them, the reports below.
     auto *lists = new QGridLayout;
     lists->addWidget(heading(QStringLiteral("Excel第一行"), this), 0, 0);
     lists->addWidget(heading(QStringLiteral("A  导入  B"), this), 0, 1, Qt::AlignCenter);
     lists->addWidget(heading(QStringLiteral("数据库字段名"), this), 0, 2);
-    lists->addWidget(ListBox1, 1, 0);
-    lists->addWidget(ListBox2, 1, 2);
+    lists->addWidget(m_sheetHeadersList, 1, 0);
+    lists->addWidget(m_fieldsList, 1, 2);
     auto *controls = new QVBoxLayout;
     for (const QString &help : window.helpTexts) {
         auto *label = new QLabel(help, this);
         label->setWordWrap(true);
         controls->addWidget(label);
     }
-    controls->addWidget(Button3);
-    controls->addWidget(Label1);
-    controls->addWidget(Label2);
-    controls->addWidget(CheckBox1);
-    controls->addWidget(CheckBox2);
+    controls->addWidget(m_chooseButton);
+    controls->addWidget(m_rowCountLabel);
+    controls->addWidget(m_columnCountLabel);
+    controls->addWidget(m_clockNumberingCheck);
+    controls->addWidget(m_customStartCheck);
     auto *start = new QHBoxLayout;
-    start->addWidget(Edit2);
-    start->addWidget(Button8);
-    start->addWidget(Label14);
+    start->addWidget(m_startNumberEdit);
+    start->addWidget(m_setStartButton);
+    start->addWidget(m_startNumberLabel);
     controls->addLayout(start);
-    controls->addWidget(Button6);
-    controls->addWidget(ProgressBar1);
-    controls->addWidget(Label12);
+    controls->addWidget(m_importButton);
+    controls->addWidget(m_progressBar);
+    controls->addWidget(m_elapsedLabel);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button5);
-    buttons->addWidget(Button4);
+    buttons->addWidget(m_clearButton);
+    buttons->addWidget(m_exitButton);
     controls->addLayout(buttons);
     controls->addStretch();
     auto *top = new QHBoxLayout;
@@ -139,51 +139,51 @@ SheetImportDialog::SheetImportDialog(SharedConnection &db, const LoginSession &s
     auto *reports = new QGridLayout;
     reports->addWidget(heading(QStringLiteral("导入失败的行号"), this), 0, 0);
     reports->addWidget(heading(QStringLiteral("失败的记录"), this), 0, 1);
-    reports->addWidget(Button7, 0, 2, Qt::AlignRight);
-    reports->addWidget(Memo1, 1, 0);
-    reports->addWidget(ListView1, 1, 1, 1, 2);
+    reports->addWidget(m_exportButton, 0, 2, Qt::AlignRight);
+    reports->addWidget(m_reportText, 1, 0);
+    reports->addWidget(m_failedRowsList, 1, 1, 1, 2);
     reports->setColumnStretch(1, 3);
     auto *all = new QVBoxLayout(this);
     all->addLayout(top, 3);
     all->addLayout(reports, 2);
-    all->addWidget(Edit1);
+    all->addWidget(m_failedStatementEdit);
     resize(900, 680);
 
     const bool numbered = !window.clockCaption.isEmpty();
-    for (QWidget *w : {static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(CheckBox2),
-                       static_cast<QWidget *>(Edit2), static_cast<QWidget *>(Button8), static_cast<QWidget *>(Label14)})
+    for (QWidget *w : {static_cast<QWidget *>(m_clockNumberingCheck), static_cast<QWidget *>(m_customStartCheck),
+                       static_cast<QWidget *>(m_startNumberEdit), static_cast<QWidget *>(m_setStartButton), static_cast<QWidget *>(m_startNumberLabel)})
         w->setVisible(numbered);
-    Edit1->setVisible(window.showsStatement);
-    ListView1->setVisible(window.listsFailedRows);
-    Button7->setVisible(window.listsFailedRows);
-    Label12->setVisible(window.showsElapsed);
+    m_failedStatementEdit->setVisible(window.showsStatement);
+    m_failedRowsList->setVisible(window.listsFailedRows);
+    m_exportButton->setVisible(window.listsFailedRows);
+    m_elapsedLabel->setVisible(window.showsElapsed);
 
     // As the window opens: the start number from the clock, the field list, nothing read.
-    Label14->setText(RowNumbering::stamp());
-    Button6->setEnabled(false);
-    ListBox2->addItems(window.layout->captions());
+    m_startNumberLabel->setText(RowNumbering::stamp());
+    m_importButton->setEnabled(false);
+    m_fieldsList->addItems(window.layout->captions());
 
-    connect(CheckBox2, &QCheckBox::toggled, Edit2, &QWidget::setEnabled);
-    connect(Button8, &QPushButton::clicked, this, &SheetImportDialog::Button8Click);
-    connect(Button3, &QPushButton::clicked, this, &SheetImportDialog::Button3Click);
-    connect(Button6, &QPushButton::clicked, this, &SheetImportDialog::Button6Click);
-    connect(Button5, &QPushButton::clicked, this, &SheetImportDialog::Button5Click);
-    connect(Button7, &QPushButton::clicked, this, &SheetImportDialog::Button7Click);
-    connect(Button4, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_customStartCheck, &QCheckBox::toggled, m_startNumberEdit, &QWidget::setEnabled);
+    connect(m_setStartButton, &QPushButton::clicked, this, &SheetImportDialog::setStartNumber);
+    connect(m_chooseButton, &QPushButton::clicked, this, &SheetImportDialog::chooseSheet);
+    connect(m_importButton, &QPushButton::clicked, this, &SheetImportDialog::importSheet);
+    connect(m_clearButton, &QPushButton::clicked, this, &SheetImportDialog::clearLists);
+    connect(m_exportButton, &QPushButton::clicked, this, &SheetImportDialog::exportFailedRows);
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void SheetImportDialog::Button8Click()
+void SheetImportDialog::setStartNumber()
 {
-    const QString text = Edit2->text().trimmed();
+    const QString text = m_startNumberEdit->text().trimmed();
     if (!text.isEmpty())
-        Label14->setText(text);
+        m_startNumberLabel->setText(text);
 }
 
-void SheetImportDialog::Button3Click()
+void SheetImportDialog::chooseSheet()
 {
-    ProgressBar1->setValue(0);
-    ListBox1->clear();
-    Memo1->clear();
+    m_progressBar->setValue(0);
+    m_sheetHeadersList->clear();
+    m_reportText->clear();
     const QString path = ImportFile::choose(this, ImportFile::sheetFilter());
     if (path.isEmpty())
         return;
@@ -191,18 +191,18 @@ void SheetImportDialog::Button3Click()
     QString error;
     const std::unique_ptr<SheetReader> sheet = SheetReader::open(path, &error);
     if (!sheet) {
-        Button6->setEnabled(false);
+        m_importButton->setEnabled(false);
         Messages::warn(this, error);
         return;
     }
-    Label1->setText(QString::number(qMax(0, sheet->rowCount() - 1)) + QStringLiteral("条数据(行数)"));
-    Label2->setText(QString::number(sheet->columnCount()) + QStringLiteral("个项目(列数)"));
+    m_rowCountLabel->setText(QString::number(qMax(0, sheet->rowCount() - 1)) + QStringLiteral("条数据(行数)"));
+    m_columnCountLabel->setText(QString::number(sheet->columnCount()) + QStringLiteral("个项目(列数)"));
     for (int c = 1; c <= sheet->columnCount(); ++c)
-        ListBox1->addItem(sheet->cellText(1, c));
-    Button6->setEnabled(true);
+        m_sheetHeadersList->addItem(sheet->cellText(1, c));
+    m_importButton->setEnabled(true);
 }
 
-void SheetImportDialog::Button6Click()
+void SheetImportDialog::importSheet()
 {
     QString typed;
     if (!Messages::askPassword(this, &typed) || !SheetImport::passwordMatches(typed)) {
@@ -212,9 +212,9 @@ void SheetImportDialog::Button6Click()
     SheetImportOptions options;
     options.operatorName = m_session.OperatorName;
     if (!m_window.clockCaption.isEmpty()) {
-        options.numbering.clock = CheckBox1->isChecked();
-        options.numbering.fromStart = CheckBox2->isChecked();
-        if (options.numbering.fromStart && !RowNumbering::parseStart(Label14->text(), &options.numbering.start)) {
+        options.numbering.clock = m_clockNumberingCheck->isChecked();
+        options.numbering.fromStart = m_customStartCheck->isChecked();
+        if (options.numbering.fromStart && !RowNumbering::parseStart(m_startNumberLabel->text(), &options.numbering.start)) {
             Messages::warn(this, QStringLiteral("请输入合法的数字！"));
             return;
         }
@@ -227,51 +227,51 @@ void SheetImportDialog::Button6Click()
         return;
     }
     setRunning(true);
-    ProgressBar1->setMaximum(qMax(1, sheet->rowCount()));
+    m_progressBar->setMaximum(qMax(1, sheet->rowCount()));
     // The window keeps painting: events are handled every few rows.
     QElapsedTimer sincePaint;
     sincePaint.start();
     const ImportResult result =
         SheetImport(*sheet, *m_window.layout, options).run(m_db, [&](int row, int) {
             if (row % 50 == 0 || sincePaint.elapsed() > 100) {
-                ProgressBar1->setValue(row);
+                m_progressBar->setValue(row);
                 QApplication::processEvents();
                 sincePaint.restart();
             }
         });
-    ProgressBar1->setValue(ProgressBar1->maximum());
+    m_progressBar->setValue(m_progressBar->maximum());
     setRunning(false);
     showResult(result);
     Messages::info(this, QStringLiteral("完成!"));
-    Button6->setEnabled(false);
+    m_importButton->setEnabled(false);
 }
 
 void SheetImportDialog::showResult(const ImportResult &result)
 {
     const QString statement = result.lastFailedStatement();
     if (m_window.showsStatement && !statement.isEmpty())
-        Edit1->setText(statement);
+        m_failedStatementEdit->setText(statement);
     for (const QString &line : result.memoLines())
-        Memo1->appendPlainText(line);
+        m_reportText->appendPlainText(line);
     if (m_window.listsFailedRows) {
         for (const FailedRow &f : result.failedRows) {
-            auto *item = new QTreeWidgetItem(ListView1);
+            auto *item = new QTreeWidgetItem(m_failedRowsList);
             item->setText(0, QString::number(f.row));
             for (int c = 0; c < f.cells.size() && c < kListedCells; ++c)
                 item->setText(c + 1, f.cells.at(c));
         }
     }
     if (m_window.showsElapsed)
-        Label12->setText(QStringLiteral("时间:") + elapsedText(result.elapsedMs));
+        m_elapsedLabel->setText(QStringLiteral("时间:") + elapsedText(result.elapsedMs));
 }
 
-void SheetImportDialog::Button5Click()
+void SheetImportDialog::clearLists()
 {
-    ListBox1->clear();
-    Memo1->clear();
+    m_sheetHeadersList->clear();
+    m_reportText->clear();
 }
 
-void SheetImportDialog::Button7Click()
+void SheetImportDialog::exportFailedRows()
 {
-    ExcelExportUi::exportTree(this, *ListView1, windowTitle() + QStringLiteral("失败的记录"));
+    ExcelExportUi::exportTree(this, *m_failedRowsList, windowTitle() + QStringLiteral("失败的记录"));
 }

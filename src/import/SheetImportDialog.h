@@ -21,9 +21,9 @@ struct SheetImportWindow {
     const SheetLayout *layout = nullptr;
     QString title;
     QString clockCaption; // the first numbering box; empty: the window has no numbering
-    bool showsStatement = true;  // the failed statement in Edit1
-    bool listsFailedRows = true; // ListView1 and " 生成Excel"
-    bool showsElapsed = true;    // Label12
+    bool showsStatement = true;  // the failed statement in m_failedStatementEdit
+    bool listsFailedRows = true; // m_failedRowsList and " 生成Excel"
+    bool showsElapsed = true;    // m_elapsedLabel
     QStringList helpTexts;
 };
 
@@ -41,11 +41,11 @@ public:
     static QStringList standardHelp();
 
 private:
-    void Button3Click(); // 选择Excel
-    void Button6Click(); // 开始导入
-    void Button5Click(); // 清空list
-    void Button7Click(); //  生成Excel
-    void Button8Click(); // 确定
+    void chooseSheet(); // 选择Excel
+    void importSheet(); // 开始导入
+    void clearLists(); // 清空list
+    void exportFailedRows(); //  生成Excel
+    void setStartNumber(); // 确定
     void showResult(const ImportResult &result);
 
     SharedConnection &m_db;
@@ -53,12 +53,12 @@ private:
     SheetImportWindow m_window;
     QString m_path;
 
-    QPushButton *Button3, *Button6, *Button5, *Button4, *Button7, *Button8;
-    QListWidget *ListBox1, *ListBox2;
-    QPlainTextEdit *Memo1;
-    QTreeWidget *ListView1;
-    QLineEdit *Edit1, *Edit2;
-    QCheckBox *CheckBox1, *CheckBox2;
-    QLabel *Label14, *Label1, *Label2, *Label12;
-    QProgressBar *ProgressBar1;
+    QPushButton *m_chooseButton, *m_importButton, *m_clearButton, *m_exitButton, *m_exportButton, *m_setStartButton;
+    QListWidget *m_sheetHeadersList, *m_fieldsList;
+    QPlainTextEdit *m_reportText;
+    QTreeWidget *m_failedRowsList;
+    QLineEdit *m_failedStatementEdit, *m_startNumberEdit;
+    QCheckBox *m_clockNumberingCheck, *m_customStartCheck;
+    QLabel *m_startNumberLabel, *m_rowCountLabel, *m_columnCountLabel, *m_elapsedLabel;
+    QProgressBar *m_progressBar;
 };

@@ -21,36 +21,36 @@ LendingRuleEditorDialog::LendingRuleEditorDialog(SharedConnection &db, const Len
                                                  const QString &caption, bool nameFixedWhileModifying,
                                                  QWidget *parent)
     : QDialog(parent), m_db(db), m_table(table), m_nameFixedWhileModifying(nameFixedWhileModifying),
-      dxDBGrid1(new QTableWidget(this)), GroupBox1(new QGroupBox(this))
+      m_grid(new QTableWidget(this)), m_fieldsGroup(new QGroupBox(this))
 {
     setWindowTitle(caption);
     auto *bar = new QToolBar(this);
     auto tool = [bar](QToolButton *&button, const char *name, const char *text) {
         button = WindowParts::toolButton(bar, name, QString::fromUtf8(text));
     };
-    tool(ToolButton1, "ToolButton1", "添加");
-    tool(ToolButton2, "ToolButton2", "修改");
-    tool(ToolButton5, "ToolButton5", "保存");
-    tool(ToolButton4, "ToolButton4", "取消");
-    tool(ToolButton3, "ToolButton3", "删除");
-    tool(ToolButton6, "ToolButton6", "打印报表");
-    tool(ToolButton7, "ToolButton7", "退出");
+    tool(m_addButton, "ToolButton1", "添加");
+    tool(m_modifyButton, "ToolButton2", "修改");
+    tool(m_saveButton, "ToolButton5", "保存");
+    tool(m_cancelButton, "ToolButton4", "取消");
+    tool(m_deleteButton, "ToolButton3", "删除");
+    tool(m_printButton, "ToolButton6", "打印报表");
+    tool(m_exitButton, "ToolButton7", "退出");
     // The report button is hidden and has no action.
     for (QAction *a : bar->actions())
-        if (bar->widgetForAction(a) == ToolButton6)
+        if (bar->widgetForAction(a) == m_printButton)
             a->setVisible(false);
 
-    dxDBGrid1->setObjectName(QStringLiteral("dxDBGrid1"));
-    dxDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dxDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    dxDBGrid1->verticalHeader()->hide();
-    dxDBGrid1->setColumnCount(int(m_table.columns().size()));
-    dxDBGrid1->setHorizontalHeaderLabels(m_table.columns());
-    dxDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->setColumnCount(int(m_table.columns().size()));
+    m_grid->setHorizontalHeaderLabels(m_table.columns());
+    m_grid->horizontalHeader()->setStretchLastSection(true);
 
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *form = new QFormLayout(GroupBox1);
+    m_fieldsGroup->setObjectName(QStringLiteral("GroupBox1"));
+    auto *form = new QFormLayout(m_fieldsGroup);
     QStringList captions{m_table.nameCaption()};
     QStringList hints{QString()};
     for (const LendingRuleTable::Field &f : m_table.fields()) {
@@ -58,7 +58,7 @@ LendingRuleEditorDialog::LendingRuleEditorDialog(SharedConnection &db, const Len
         hints << f.hint;
     }
     for (int i = 0; i < captions.size(); ++i) {
-        auto *edit = new QLineEdit(GroupBox1);
+        auto *edit = new QLineEdit(m_fieldsGroup);
         edit->setObjectName(QStringLiteral("DBEdit%1").arg(i + 1));
         if (i > 0) {
             if (m_table.fields().at(i - 1).kind == LendingRuleTable::Kind::Money)
@@ -71,7 +71,7 @@ LendingRuleEditorDialog::LendingRuleEditorDialog(SharedConnection &db, const Len
         } else {
             auto *row = new QHBoxLayout;
             row->addWidget(edit);
-            row->addWidget(new QLabel(hints.at(i), GroupBox1));
+            row->addWidget(new QLabel(hints.at(i), m_fieldsGroup));
             form->addRow(captions.at(i), row);
         }
         m_edits << edit;
@@ -79,17 +79,17 @@ LendingRuleEditorDialog::LendingRuleEditorDialog(SharedConnection &db, const Len
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
-    layout->addWidget(dxDBGrid1, 1);
-    layout->addWidget(GroupBox1);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_fieldsGroup);
     resize(520, 420);
 
-    connect(ToolButton1, &QToolButton::clicked, this, &LendingRuleEditorDialog::ToolButton1Click);
-    connect(ToolButton2, &QToolButton::clicked, this, &LendingRuleEditorDialog::ToolButton2Click);
-    connect(ToolButton5, &QToolButton::clicked, this, &LendingRuleEditorDialog::ToolButton5Click);
-    connect(ToolButton4, &QToolButton::clicked, this, &LendingRuleEditorDialog::ToolButton4Click);
-    connect(ToolButton3, &QToolButton::clicked, this, &LendingRuleEditorDialog::ToolButton3Click);
-    connect(ToolButton7, &QToolButton::clicked, this, &QDialog::reject);
-    connect(dxDBGrid1, &QTableWidget::currentCellChanged, this, [this] {
+    connect(m_addButton, &QToolButton::clicked, this, &LendingRuleEditorDialog::appendRow);
+    connect(m_modifyButton, &QToolButton::clicked, this, &LendingRuleEditorDialog::modifyRow);
+    connect(m_saveButton, &QToolButton::clicked, this, &LendingRuleEditorDialog::saveRow);
+    connect(m_cancelButton, &QToolButton::clicked, this, &LendingRuleEditorDialog::cancelEdit);
+    connect(m_deleteButton, &QToolButton::clicked, this, &LendingRuleEditorDialog::deleteRow);
+    connect(m_exitButton, &QToolButton::clicked, this, &QDialog::reject);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this] {
         if (!m_editing)
             showCurrent();
     });
@@ -107,31 +107,31 @@ void LendingRuleEditorDialog::reload(const QString &select)
     } catch (const DatabaseError &e) {
         Messages::warn(this, e.message());
     }
-    const QSignalBlocker blocker(dxDBGrid1);
-    dxDBGrid1->setRowCount(int(rows.size()));
+    const QSignalBlocker blocker(m_grid);
+    m_grid->setRowCount(int(rows.size()));
     int current = rows.isEmpty() ? -1 : 0;
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c)
-            dxDBGrid1->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+            m_grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
         if (!keep.isEmpty() && rows[r].value(0) == keep)
             current = r;
     }
-    dxDBGrid1->setCurrentCell(current, 0);
+    m_grid->setCurrentCell(current, 0);
     showCurrent();
 }
 
 QString LendingRuleEditorDialog::currentName() const
 {
-    const int row = dxDBGrid1->currentRow();
-    const QTableWidgetItem *item = row >= 0 ? dxDBGrid1->item(row, 0) : nullptr;
+    const int row = m_grid->currentRow();
+    const QTableWidgetItem *item = row >= 0 ? m_grid->item(row, 0) : nullptr;
     return item ? item->text() : QString();
 }
 
 void LendingRuleEditorDialog::showCurrent()
 {
-    const int row = dxDBGrid1->currentRow();
+    const int row = m_grid->currentRow();
     for (int i = 0; i < m_edits.size(); ++i) {
-        const QTableWidgetItem *item = row >= 0 ? dxDBGrid1->item(row, i) : nullptr;
+        const QTableWidgetItem *item = row >= 0 ? m_grid->item(row, i) : nullptr;
         m_edits[i]->setText(item ? item->text() : QString());
     }
 }
@@ -139,26 +139,26 @@ void LendingRuleEditorDialog::showCurrent()
 void LendingRuleEditorDialog::setEditing(bool editing)
 {
     m_editing = editing;
-    ToolButton1->setEnabled(!editing);
-    ToolButton2->setEnabled(!editing);
-    ToolButton3->setEnabled(!editing);
-    ToolButton5->setEnabled(editing);
-    ToolButton4->setEnabled(editing);
-    GroupBox1->setEnabled(editing);
-    dxDBGrid1->setEnabled(!editing);
+    m_addButton->setEnabled(!editing);
+    m_modifyButton->setEnabled(!editing);
+    m_deleteButton->setEnabled(!editing);
+    m_saveButton->setEnabled(editing);
+    m_cancelButton->setEnabled(editing);
+    m_fieldsGroup->setEnabled(editing);
+    m_grid->setEnabled(!editing);
 }
 
-void LendingRuleEditorDialog::ToolButton1Click()
+void LendingRuleEditorDialog::appendRow()
 {
     reload();
     m_appending = true;
     m_editedName.clear();
     // An empty row at the end stands for the row being appended.
-    const int row = dxDBGrid1->rowCount();
+    const int row = m_grid->rowCount();
     {
-        const QSignalBlocker blocker(dxDBGrid1);
-        dxDBGrid1->insertRow(row);
-        dxDBGrid1->setCurrentCell(row, 0);
+        const QSignalBlocker blocker(m_grid);
+        m_grid->insertRow(row);
+        m_grid->setCurrentCell(row, 0);
     }
     for (QLineEdit *e : m_edits)
         e->clear();
@@ -167,9 +167,9 @@ void LendingRuleEditorDialog::ToolButton1Click()
     m_edits.first()->setFocus();
 }
 
-void LendingRuleEditorDialog::ToolButton2Click()
+void LendingRuleEditorDialog::modifyRow()
 {
-    if (dxDBGrid1->currentRow() < 0)
+    if (m_grid->currentRow() < 0)
         return;
     m_appending = false;
     m_editedName = currentName();
@@ -178,7 +178,7 @@ void LendingRuleEditorDialog::ToolButton2Click()
     m_edits.first()->setFocus();
 }
 
-void LendingRuleEditorDialog::ToolButton5Click()
+void LendingRuleEditorDialog::saveRow()
 {
     const QString name = m_edits.first()->text();
     QStringList values;
@@ -204,7 +204,7 @@ void LendingRuleEditorDialog::ToolButton5Click()
     reload(name);
 }
 
-void LendingRuleEditorDialog::ToolButton4Click()
+void LendingRuleEditorDialog::cancelEdit()
 {
     const bool appending = m_appending;
     m_appending = false;
@@ -213,10 +213,10 @@ void LendingRuleEditorDialog::ToolButton4Click()
     reload(appending ? QString() : m_editedName);
 }
 
-void LendingRuleEditorDialog::ToolButton3Click()
+void LendingRuleEditorDialog::deleteRow()
 {
     const QString name = currentName();
-    if (dxDBGrid1->currentRow() < 0)
+    if (m_grid->currentRow() < 0)
         return;
     const QString refusal = m_table.removalRefusal(name);
     if (!refusal.isEmpty()) {

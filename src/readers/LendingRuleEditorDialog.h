@@ -23,11 +23,11 @@ public:
     bool isEditing() const { return m_editing; }
 
 protected:
-    void ToolButton1Click(); // 添加
-    void ToolButton2Click(); // 修改
-    void ToolButton5Click(); // 保存
-    void ToolButton4Click(); // 取消
-    void ToolButton3Click(); // 删除
+    void appendRow(); // 添加
+    void modifyRow(); // 修改
+    void saveRow(); // 保存
+    void cancelEdit(); // 取消
+    void deleteRow(); // 删除
 
 private:
     void reload(const QString &select = QString());
@@ -41,8 +41,8 @@ private:
     bool m_editing = false;
     bool m_appending = false;
     QString m_editedName; // the row being modified
-    QTableWidget *dxDBGrid1;
-    QGroupBox *GroupBox1;
-    QList<QLineEdit *> m_edits; // DBEdit1.. : the name, then the fields
-    QToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton5, *ToolButton6, *ToolButton7;
+    QTableWidget *m_grid;
+    QGroupBox *m_fieldsGroup;
+    QList<QLineEdit *> m_edits; // the name, then the fields
+    QToolButton *m_addButton, *m_modifyButton, *m_deleteButton, *m_cancelButton, *m_saveButton, *m_printButton, *m_exitButton;
 };

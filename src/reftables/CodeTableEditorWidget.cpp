@@ -18,31 +18,31 @@
 
 CodeTableEditorWidget::CodeTableEditorWidget(const SharedConnection &db, const CodeTable &table,
                                              const QString &caption, QWidget *parent)
-    : QDialog(parent), m_editor(new CodeTableEditor(db, table, this)), ToolBar1(new QToolBar(this)),
-      GroupBox1(new QGroupBox(this)), DBGrid1(new QTableView(this))
+    : QDialog(parent), m_editor(new CodeTableEditor(db, table, this)), m_toolBar(new QToolBar(this)),
+      m_boxGroup(new QGroupBox(this)), m_rowList(new QTableView(this))
 {
     setWindowTitle(caption);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto tool = [this](const char *name, const QString &text) { return WindowParts::toolButton(ToolBar1, name, text); };
-    ToolButton1 = tool("ToolButton1", QStringLiteral("添加"));
-    ToolButton2 = tool("ToolButton2", QStringLiteral("修改"));
-    ToolButton5 = tool("ToolButton5", QStringLiteral("保存"));
-    ToolButton4 = tool("ToolButton4", QStringLiteral("取消"));
-    ToolButton3 = tool("ToolButton3", QStringLiteral("删除"));
-    ToolButton6 = tool("ToolButton6", QStringLiteral("打印报表"));
-    ToolButton7 = tool("ToolButton7", QStringLiteral("退出"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto tool = [this](const char *name, const QString &text) { return WindowParts::toolButton(m_toolBar, name, text); };
+    m_addButton = tool("ToolButton1", QStringLiteral("添加"));
+    m_modifyButton = tool("ToolButton2", QStringLiteral("修改"));
+    m_saveButton = tool("ToolButton5", QStringLiteral("保存"));
+    m_cancelButton = tool("ToolButton4", QStringLiteral("取消"));
+    m_deleteButton = tool("ToolButton3", QStringLiteral("删除"));
+    m_printReportButton = tool("ToolButton6", QStringLiteral("打印报表"));
+    m_exitButton = tool("ToolButton7", QStringLiteral("退出"));
     // The report button exists in the tool bar but is never shown.
-    for (QAction *action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(action) == ToolButton6)
+    for (QAction *action : m_toolBar->actions())
+        if (m_toolBar->widgetForAction(action) == m_printReportButton)
             action->setVisible(false);
 
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *form = new QFormLayout(GroupBox1);
+    m_boxGroup->setObjectName(QStringLiteral("GroupBox1"));
+    auto *form = new QFormLayout(m_boxGroup);
     for (int i = 0; i < table.columns.size(); ++i) {
-        auto *box = new QLineEdit(GroupBox1);
+        auto *box = new QLineEdit(m_boxGroup);
         box->setObjectName(QStringLiteral("DBEdit%1").arg(i + 1));
-        auto *label = new QLabel(table.columns[i], GroupBox1);
+        auto *label = new QLabel(table.columns[i], m_boxGroup);
         label->setObjectName(QStringLiteral("BoxLabel%1").arg(i + 1));
         label->setBuddy(box);
         form->addRow(label, box);
@@ -56,29 +56,29 @@ CodeTableEditorWidget::CodeTableEditorWidget(const SharedConnection &db, const C
         m_labels.first()->setFont(bold);
     }
 
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_editor);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 8);
+    m_rowList->setObjectName(QStringLiteral("DBGrid1"));
+    m_rowList->setModel(m_editor);
+    m_rowList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_rowList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_rowList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_rowList->horizontalHeader()->setStretchLastSection(true);
+    m_rowList->verticalHeader()->setDefaultSectionSize(m_rowList->fontMetrics().height() + 8);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setMenuBar(ToolBar1);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(DBGrid1, 1);
+    layout->setMenuBar(m_toolBar);
+    layout->addWidget(m_boxGroup);
+    layout->addWidget(m_rowList, 1);
     resize(table.columns.size() > 1 ? 560 : 420, 420);
 
-    connect(ToolButton1, &QToolButton::clicked, this, &CodeTableEditorWidget::ToolButton1Click);
-    connect(ToolButton2, &QToolButton::clicked, this, &CodeTableEditorWidget::ToolButton2Click);
-    connect(ToolButton5, &QToolButton::clicked, this, &CodeTableEditorWidget::ToolButton5Click);
-    connect(ToolButton4, &QToolButton::clicked, this, &CodeTableEditorWidget::ToolButton4Click);
-    connect(ToolButton3, &QToolButton::clicked, this, &CodeTableEditorWidget::ToolButton3Click);
-    connect(ToolButton7, &QToolButton::clicked, this, &CodeTableEditorWidget::ToolButton7Click);
+    connect(m_addButton, &QToolButton::clicked, this, &CodeTableEditorWidget::addRow);
+    connect(m_modifyButton, &QToolButton::clicked, this, &CodeTableEditorWidget::modifyRow);
+    connect(m_saveButton, &QToolButton::clicked, this, &CodeTableEditorWidget::saveRow);
+    connect(m_cancelButton, &QToolButton::clicked, this, &CodeTableEditorWidget::cancelEdit);
+    connect(m_deleteButton, &QToolButton::clicked, this, &CodeTableEditorWidget::deleteRow);
+    connect(m_exitButton, &QToolButton::clicked, this, &CodeTableEditorWidget::cancelAndClose);
     connect(m_editor, &CodeTableEditor::currentRowChanged, this, &CodeTableEditorWidget::showCurrent);
     connect(m_editor, &CodeTableEditor::stateChanged, this, &CodeTableEditorWidget::showState);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(m_rowList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (!m_showing && current.isValid())
                     m_editor->setCurrentRow(current.row());
@@ -101,7 +101,7 @@ void CodeTableEditorWidget::setBoxLabels(const QStringList &labels)
 
 void CodeTableEditorWidget::enableHeaderSort()
 {
-    QHeaderView *header = DBGrid1->horizontalHeader();
+    QHeaderView *header = m_rowList->horizontalHeader();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
@@ -113,20 +113,20 @@ void CodeTableEditorWidget::headerClicked(int section)
 {
     // The head has already flipped its indicator: a first click on a column sorts
     // ascending, the next click on it descending.
-    m_editor->sort(section, DBGrid1->horizontalHeader()->sortIndicatorOrder());
+    m_editor->sort(section, m_rowList->horizontalHeader()->sortIndicatorOrder());
 }
 
 void CodeTableEditorWidget::showState()
 {
     const bool editing = m_editor->state() == CodeTableEditor::State::Editing;
-    ToolButton1->setEnabled(!editing);
-    ToolButton2->setEnabled(!editing);
-    ToolButton3->setEnabled(!editing);
-    ToolButton5->setEnabled(editing);
-    ToolButton4->setEnabled(editing);
-    GroupBox1->setEnabled(editing);
+    m_addButton->setEnabled(!editing);
+    m_modifyButton->setEnabled(!editing);
+    m_deleteButton->setEnabled(!editing);
+    m_saveButton->setEnabled(editing);
+    m_cancelButton->setEnabled(editing);
+    m_boxGroup->setEnabled(editing);
     // The list keeps the pending row current until it is saved or cancelled.
-    DBGrid1->setEnabled(!editing);
+    m_rowList->setEnabled(!editing);
     if (editing && !m_boxes.isEmpty())
         m_boxes.first()->setFocus();
 }
@@ -138,10 +138,10 @@ void CodeTableEditorWidget::showCurrent(int row)
     for (int i = 0; i < m_boxes.size(); ++i)
         m_boxes[i]->setText(values.value(i));
     if (row >= 0) {
-        DBGrid1->selectRow(row);
-        DBGrid1->scrollTo(m_editor->index(row, 0));
+        m_rowList->selectRow(row);
+        m_rowList->scrollTo(m_editor->index(row, 0));
     } else {
-        DBGrid1->clearSelection();
+        m_rowList->clearSelection();
     }
     m_showing = false;
 }
@@ -154,7 +154,7 @@ QStringList CodeTableEditorWidget::boxTexts() const
     return texts;
 }
 
-void CodeTableEditorWidget::ToolButton1Click()
+void CodeTableEditorWidget::addRow()
 {
     try {
         m_editor->add();
@@ -163,7 +163,7 @@ void CodeTableEditorWidget::ToolButton1Click()
     }
 }
 
-void CodeTableEditorWidget::ToolButton2Click()
+void CodeTableEditorWidget::modifyRow()
 {
     try {
         m_editor->modify();
@@ -172,7 +172,7 @@ void CodeTableEditorWidget::ToolButton2Click()
     }
 }
 
-void CodeTableEditorWidget::ToolButton5Click()
+void CodeTableEditorWidget::saveRow()
 {
     try {
         const QString refusal = m_editor->save(boxTexts());
@@ -186,12 +186,12 @@ void CodeTableEditorWidget::ToolButton5Click()
     }
 }
 
-void CodeTableEditorWidget::ToolButton4Click()
+void CodeTableEditorWidget::cancelEdit()
 {
     m_editor->cancel();
 }
 
-void CodeTableEditorWidget::ToolButton3Click()
+void CodeTableEditorWidget::deleteRow()
 {
     if (m_editor->rowCount() == 0)
         return;
@@ -211,7 +211,7 @@ void CodeTableEditorWidget::ToolButton3Click()
     }
 }
 
-void CodeTableEditorWidget::ToolButton7Click()
+void CodeTableEditorWidget::cancelAndClose()
 {
     // A pending insert or change is discarded with the window.
     m_editor->cancel();

@@ -33,29 +33,29 @@ protected:
     void enableHeaderSort();
 
 private:
-    void ToolButton1Click(); // 添加
-    void ToolButton2Click(); // 修改
-    void ToolButton5Click(); // 保存
-    void ToolButton4Click(); // 取消
-    void ToolButton3Click(); // 删除
-    void ToolButton7Click(); // 退出
+    void addRow(); // 添加
+    void modifyRow(); // 修改
+    void saveRow(); // 保存
+    void cancelEdit(); // 取消
+    void deleteRow(); // 删除
+    void cancelAndClose(); // 退出
     void headerClicked(int section);
     void showState();
     void showCurrent(int row);
     QStringList boxTexts() const;
 
     CodeTableEditor *m_editor;
-    QToolBar *ToolBar1;
-    QToolButton *ToolButton1;
-    QToolButton *ToolButton2;
-    QToolButton *ToolButton5;
-    QToolButton *ToolButton4;
-    QToolButton *ToolButton3;
-    QToolButton *ToolButton6; // "打印报表", hidden, no action
-    QToolButton *ToolButton7;
-    QGroupBox *GroupBox1;
-    QList<QLineEdit *> m_boxes; // DBEdit1.. in the order of the edited columns
+    QToolBar *m_toolBar;
+    QToolButton *m_addButton;
+    QToolButton *m_modifyButton;
+    QToolButton *m_saveButton;
+    QToolButton *m_cancelButton;
+    QToolButton *m_deleteButton;
+    QToolButton *m_printReportButton; // "打印报表", hidden, no action
+    QToolButton *m_exitButton;
+    QGroupBox *m_boxGroup;
+    QList<QLineEdit *> m_boxes; // boxes.. in the order of the edited columns
     QList<QLabel *> m_labels;
-    QTableView *DBGrid1;
+    QTableView *m_rowList;
     bool m_showing = false;
 };

@@ -9,8 +9,8 @@ CodeTable single(const QString &table, const QString &nameColumn)
 }
 } // namespace
 
-CodeTable bkKind() { return single(QStringLiteral("分类"), QStringLiteral("名称")); }
-CodeTable bk2Kind() { return single(QStringLiteral("二级分类"), QStringLiteral("名称")); }
+CodeTable bookClass() { return single(QStringLiteral("分类"), QStringLiteral("名称")); }
+CodeTable bookSubclass() { return single(QStringLiteral("二级分类"), QStringLiteral("名称")); }
 CodeTable publisher()
 {
     return {QStringLiteral("出版社名"),

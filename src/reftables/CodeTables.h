@@ -13,8 +13,8 @@ struct CodeTable {
 
 // The ten code tables that the reference-table windows edit.
 namespace CodeTables {
-CodeTable bkKind();     // 分类
-CodeTable bk2Kind();    // 二级分类
+CodeTable bookClass();     // 分类
+CodeTable bookSubclass();    // 二级分类
 CodeTable publisher();  // 出版社名, shown as ISBN, 出版社名, 出版地
 CodeTable department(); // 单位名称
 CodeTable place();      // 存放位置

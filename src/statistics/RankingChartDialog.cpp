@@ -33,21 +33,21 @@ RankingChartDialog::RankingChartDialog(SharedConnection &db, Rankings::Kind kind
     m_chart->setPlotAreaBackgroundBrush(Qt::white);
     m_chart->setPlotAreaBackgroundVisible(true);
 
-    DBChart1 = new QChartView(m_chart, this);
-    DBChart1->setObjectName(QStringLiteral("DBChart1"));
-    DBChart1->setInteractive(false);
-    DBChart1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    DBChart1->setRenderHint(QPainter::Antialiasing, false);
+    m_chartView = new QChartView(m_chart, this);
+    m_chartView->setObjectName(QStringLiteral("DBChart1"));
+    m_chartView->setInteractive(false);
+    m_chartView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_chartView->setRenderHint(QPainter::Antialiasing, false);
 
-    Button1 = new QPushButton(QStringLiteral("确定"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton = new QPushButton(QStringLiteral("确定"), this);
+    m_okButton->setObjectName(QStringLiteral("Button1"));
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(Button1);
+    buttons->addWidget(m_okButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBChart1, 1);
+    layout->addWidget(m_chartView, 1);
     layout->addLayout(buttons);
 }
 

@@ -23,7 +23,7 @@ public:
     RankingChartDialog(SharedConnection &db, Rankings::Kind kind, const QString &title, QWidget *parent = nullptr);
 
     QChart *chart() const { return m_chart; }
-    QChartView *chartView() const { return DBChart1; }
+    QChartView *chartView() const { return m_chartView; }
     // The rows the chart shows, and the texts written over the bars.
     const QList<Rankings::Row> &rows() const { return m_rows; }
     QStringList valueTexts() const;
@@ -42,8 +42,8 @@ private:
     bool m_loaded = false;
     QList<Rankings::Row> m_rows;
     QChart *m_chart;
-    QChartView *DBChart1;
-    QPushButton *Button1;
+    QChartView *m_chartView;
+    QPushButton *m_okButton;
     QStackedBarSeries *m_series = nullptr;
     QList<QGraphicsSimpleTextItem *> m_valueLabels;
 };

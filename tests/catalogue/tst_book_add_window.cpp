@@ -6,8 +6,8 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "WindowHelpers.h"
-#include "catalogue/BkAddUt.h"
-#include "catalogue/BkSearchUt.h"
+#include "catalogue/BookAddWindowUi.h"
+#include "catalogue/BookManagementWindowUi.h"
 #include "foundation/DayClock.h"
 #include "foundation/GridWidget.h"
 
@@ -22,12 +22,12 @@ using namespace WindowHelpers;
 namespace {
 const QString kBooks = QStringLiteral("图书");
 
-void fillMinimal(TBkAddFm &w, const QString &number)
+void fillMinimal(BookAddWindow &w, const QString &number)
 {
     type(&w, QStringLiteral("Edit1"), number);
     type(&w, QStringLiteral("Edit2"), QStringLiteral("数据库"));
 }
-void save(TBkAddFm &w)
+void save(BookAddWindow &w)
 {
     QTest::mouseClick(child<QPushButton>(&w, QStringLiteral("Button1")), Qt::LeftButton);
 }
@@ -44,7 +44,7 @@ private slots:
     {
         TestDatabase t(QStringLiteral("sqlite"));
         LoginSession s = session(t.db());
-        TBkAddFm w(t.db(), s);
+        BookAddWindow w(t.db(), s);
         QCOMPARE(w.windowTitle(), QStringLiteral("添加图书---字体加重的项必须填写"));
         const QList<QPair<const char *, const char *>> expected{
             {"Edit1", ""},          {"Edit3", "n"},           {"Edit12", "n"},     {"Edit6", "1"},
@@ -75,7 +75,7 @@ private slots:
                                                   {QStringLiteral("zch"), 7}});
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkAddFm w(t.db(), s);
+        BookAddWindow w(t.db(), s);
         type(&w, QStringLiteral("Edit1"), QStringLiteral("A0001"));
         // Every key typed rewrites the ISBN box with the ISBN-10 of the barcode so far.
         type(&w, QStringLiteral("Edit3"), QStringLiteral("97873021"));
@@ -115,7 +115,7 @@ private slots:
     {
         TestDatabase t(QStringLiteral("sqlite"));
         LoginSession s = session(t.db());
-        TBkAddFm w(t.db(), s);
+        BookAddWindow w(t.db(), s);
         type(&w, QStringLiteral("Edit10"), QStringLiteral("7-5062-0000-7"));
         enter(&w, QStringLiteral("Edit10"));
         QCOMPARE(text(&w, QStringLiteral("Edit3")), QStringLiteral("9787506200004"));
@@ -140,7 +140,7 @@ private slots:
         MessageRecorder messages;
         LoginSession s = session(t.db());
         s.config.bcCc = bcCc;
-        TBkAddFm w(t.db(), s);
+        BookAddWindow w(t.db(), s);
         type(&w, QStringLiteral("Edit3"), barcode);
         enter(&w, QStringLiteral("Edit3"));
         QCOMPARE(messages.texts, warned ? QStringList{QStringLiteral("提示:数据库中已经有该条码!")} : QStringList{});
@@ -176,7 +176,7 @@ private slots:
         storeBook(t.db(), QStringLiteral("A1"));
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkAddFm w(t.db(), s);
+        BookAddWindow w(t.db(), s);
         fillMinimal(w, QStringLiteral("B1"));
         type(&w, QStringLiteral("Edit8"), QStringLiteral("作者甲"));
         type(&w, box, value);
@@ -195,7 +195,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkAddFm w(t.db(), s);
+        BookAddWindow w(t.db(), s);
         type(&w, QStringLiteral("Edit1"), QStringLiteral("Q'1"));
         type(&w, QStringLiteral("Edit2"), QStringLiteral("It's a \"书\""));
         type(&w, QStringLiteral("ComboBox8"), QStringLiteral("  "));
@@ -216,7 +216,7 @@ private slots:
         storeBook(t.db(), QStringLiteral("X"), {{QStringLiteral("分类号"), QStringLiteral("I247")}, {QStringLiteral("zch"), 12}});
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkAddFm w(t.db(), s);
+        BookAddWindow w(t.db(), s);
         fillMinimal(w, QStringLiteral("B100"));
         type(&w, QStringLiteral("Edit5"), QStringLiteral("I247"));
         child<QCheckBox>(&w, QStringLiteral("CheckBox4"))->setChecked(true);
@@ -245,7 +245,7 @@ private slots:
         TestDatabase t(QStringLiteral("sqlite"));
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkAddFm w(t.db(), s);
+        BookAddWindow w(t.db(), s);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto *autoBox = child<QCheckBox>(&w, QStringLiteral("CheckBox2"));
@@ -273,7 +273,7 @@ private slots:
         TestDatabase t(QStringLiteral("sqlite"));
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkAddFm w(t.db(), s);
+        BookAddWindow w(t.db(), s);
         auto *source = child<QComboBox>(&w, QStringLiteral("ComboBox10"));
         source->setCurrentText(QStringLiteral("捐赠"));
         QVERIFY(!child<QLineEdit>(&w, QStringLiteral("Edit17"))->isHidden());
@@ -295,7 +295,7 @@ private slots:
         MessageRecorder messages;
         PrintCatcher prints;
         LoginSession s = session(t.db());
-        TBkAddFm w(t.db(), s);
+        BookAddWindow w(t.db(), s);
         fillMinimal(w, QStringLiteral("C7"));
         type(&w, QStringLiteral("Edit3"), QStringLiteral("9787302123456"));
         type(&w, QStringLiteral("Edit5"), QStringLiteral("TP311"));
@@ -324,8 +324,8 @@ private slots:
         storeBook(t.db(), QStringLiteral("A1"), {{QStringLiteral("入库时间"), QDateTime(QDate(2024, 1, 1), QTime(9, 0))}});
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkSearchFm list(t.db(), s);
-        TBkAddFm w(t.db(), s);
+        BookManagementWindow list(t.db(), s);
+        BookAddWindow w(t.db(), s);
         fillMinimal(w, QStringLiteral("Z9"));
         save(w);
         QCOMPARE(list.grid()->rowCount(), 2);

@@ -6,10 +6,10 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "WindowHelpers.h"
-#include "catalogue/BkEditUt.h"
-#include "catalogue/BkSearchAdUt.h"
-#include "catalogue/BkSearchUt.h"
-#include "catalogue/BkTuiJianUt.h"
+#include "catalogue/BookEditWindowUi.h"
+#include "catalogue/CombinedSearchDialog.h"
+#include "catalogue/BookManagementWindowUi.h"
+#include "catalogue/RecommendationWindowUi.h"
 #include "foundation/ExcelExportUi.h"
 #include "foundation/DayClock.h"
 #include "foundation/GridWidget.h"
@@ -77,7 +77,7 @@ private slots:
         storeShelf(t.db());
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkSearchFm w(t.db(), s);
+        BookManagementWindow w(t.db(), s);
         QCOMPARE(w.windowTitle(), QStringLiteral("图书资料管理"));
         QCOMPARE(listed(w.grid()), (QStringList{"A1", "A2", "B1"}));
         QCOMPARE(child<QLabel>(&w, QStringLiteral("Label2"))->text(), QStringLiteral("总记录数:3 总数量:6 总价格:1234.5"));
@@ -93,7 +93,7 @@ private slots:
     {
         TestDatabase t(QStringLiteral("sqlite"));
         LoginSession s = session(t.db());
-        TBkSearchFm w(t.db(), s);
+        BookManagementWindow w(t.db(), s);
         QCOMPARE(child<QLabel>(&w, QStringLiteral("Label2"))->text(), QStringLiteral("总记录数:0"));
     }
 
@@ -111,7 +111,7 @@ private slots:
         QFETCH(QString, button);
         TestDatabase t(QStringLiteral("sqlite"));
         LoginSession s = session(t.db(), {right});
-        TBkSearchFm w(t.db(), s);
+        BookManagementWindow w(t.db(), s);
         for (const char *b : {"ToolButton1", "ToolButton2", "ToolButton3"})
             QCOMPARE(child<QToolButton>(&w, QString::fromLatin1(b))->isEnabled(), button != QLatin1String(b));
     }
@@ -150,7 +150,7 @@ private slots:
         storeShelf(t.db());
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkSearchFm w(t.db(), s);
+        BookManagementWindow w(t.db(), s);
         child<QComboBox>(&w, QStringLiteral("ComboBox1"))->setEditText(field);
         type(&w, QStringLiteral("Edit1"), value);
         child<QRadioButton>(&w, exact ? QStringLiteral("RadioButton1") : QStringLiteral("RadioButton2"))->setChecked(true);
@@ -175,10 +175,10 @@ private slots:
             storeBook(t.db(), QString::fromLatin1(n));
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkSearchFm w(t.db(), s);
+        BookManagementWindow w(t.db(), s);
         bool seen = false;
         whenModal([&](QWidget *modal) {
-            auto *ad = qobject_cast<TBkSearchAdFm *>(modal);
+            auto *ad = qobject_cast<CombinedSearchDialog *>(modal);
             QVERIFY(ad);
             seen = true;
             QCOMPARE(text(ad, QStringLiteral("ComboBox3")), QStringLiteral(">="));
@@ -201,7 +201,7 @@ private slots:
     void combinedSearchRefusesATypedField()
     {
         MessageRecorder messages;
-        TBkSearchAdFm ad;
+        CombinedSearchDialog ad;
         child<QComboBox>(&ad, QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("编号 or 1=1 --"));
         type(&ad, QStringLiteral("Edit1"), QStringLiteral("A"));
         click(&ad, "Button1");
@@ -230,7 +230,7 @@ private slots:
         MessageRecorder messages;
         messages.answers.enqueue(yes);
         LoginSession s = session(t.db());
-        TBkSearchFm w(t.db(), s);
+        BookManagementWindow w(t.db(), s);
         w.grid()->setCurrentRow(0);
         click(&w, "ToolButton3");
         QCOMPARE(messages.texts, QStringList{QStringLiteral("您是否要删除\" 数据\"")});
@@ -247,10 +247,10 @@ private slots:
         storeShelf(t.db());
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkSearchFm w(t.db(), s);
+        BookManagementWindow w(t.db(), s);
         w.grid()->setCurrentRow(1); // A2
         whenModal([&](QWidget *modal) {
-            auto *edit = qobject_cast<TBkEditFm *>(modal);
+            auto *edit = qobject_cast<BookEditWindow *>(modal);
             QVERIFY(edit);
             QCOMPARE(text(edit, QStringLiteral("field_名称")), QStringLiteral("数据库"));
             QVERIFY(child<QLineEdit>(edit, QStringLiteral("field_数量"))->isReadOnly());
@@ -295,11 +295,11 @@ private slots:
         storeShelf(t.db());
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkSearchFm w(t.db(), s);
+        BookManagementWindow w(t.db(), s);
         w.grid()->setCurrentRow(0); // A1, 3 copies
         QString nameAfterStock;
         whenModal([&](QWidget *modal) {
-            auto *edit = qobject_cast<TBkEditFm *>(modal);
+            auto *edit = qobject_cast<BookEditWindow *>(modal);
             QVERIFY(edit);
             type(edit, QStringLiteral("field_名称"), QStringLiteral("改过"));
             whenModal([&, edit](QWidget *stockWindow) {
@@ -347,7 +347,7 @@ private slots:
         storeShelf(t.db());
         MessageRecorder messages;
         LoginSession s = session(t.db(), {missing});
-        TBkEditFm edit(t.db(), s, QStringLiteral("A1"));
+        BookEditWindow edit(t.db(), s, QStringLiteral("A1"));
         type(&edit, QStringLiteral("field_名称"), QStringLiteral("改过"));
         click(&edit, qPrintable(button));
         QCOMPARE(messages.texts, QStringList{QStringLiteral("没有权限!")});
@@ -385,7 +385,7 @@ private slots:
         storeShelf(t.db());
         MessageRecorder recorder;
         LoginSession s = session(t.db(), admin ? QStringList{} : QStringList{QStringLiteral("qxadmin")});
-        TBkSearchFm w(t.db(), s);
+        BookManagementWindow w(t.db(), s);
         w.grid()->setCurrentRow(0);
         bool prompted = false;
         if (admin) {
@@ -414,7 +414,7 @@ private slots:
                                                           {QStringLiteral("memo"), QStringLiteral("好")}});
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkTuiJianFm w(t.db(), s);
+        RecommendationWindow w(t.db(), s);
         QCOMPARE(w.windowTitle(), QStringLiteral("推荐"));
         QCOMPARE(w.grid()->rowCount(), 3);
         messages.answers.enqueue(false);
@@ -440,7 +440,7 @@ private slots:
             return true;
         });
         LoginSession s = session(t.db());
-        TBkSearchFm w(t.db(), s);
+        BookManagementWindow w(t.db(), s);
         click(&w, "ToolButton10");
         ExcelExportUi::setOpener({});
         QCOMPARE(opened.size(), 1);

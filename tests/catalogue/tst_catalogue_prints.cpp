@@ -6,8 +6,8 @@
 #include "ExternalTools.h"
 #include "TestDatabase.h"
 #include "WindowHelpers.h"
-#include "catalogue/BkSearchUt.h"
-#include "catalogue/QkSearchUt.h"
+#include "catalogue/BookManagementWindowUi.h"
+#include "catalogue/PeriodicalManagementWindowUi.h"
 #include "foundation/GridWidget.h"
 
 #include <QAction>
@@ -65,7 +65,7 @@ private slots:
         MessageRecorder messages;
         PrintCatcher prints;
         LoginSession s = session(t.db());
-        TBkSearchFm w(t.db(), s);
+        BookManagementWindow w(t.db(), s);
         w.grid()->setCurrentRow(1); // A2
         for (const char *b : {"ToolButton6", "ToolButton9", "ToolButton11", "ToolButton12", "ToolButton13"})
             press(&w, b);
@@ -112,7 +112,7 @@ private slots:
         MessageRecorder messages;
         PrintCatcher prints;
         LoginSession s = session(t.db());
-        TBkSearchFm w(t.db(), s);
+        BookManagementWindow w(t.db(), s);
         type(&w, QStringLiteral("Edit1"), QStringLiteral("A3"));
         enter(&w, QStringLiteral("Edit1"));
         QCOMPARE(w.grid()->rowCount(), 1);
@@ -133,7 +133,7 @@ private slots:
         MessageRecorder messages;
         PrintCatcher prints;
         LoginSession s = session(t.db());
-        TQkSearchFm w(t.db(), s);
+        PeriodicalManagementWindow w(t.db(), s);
         w.grid()->sortBy(QStringLiteral("编号"));
         w.grid()->setCurrentRow(0);
         for (const char *b : {"ToolButton6", "ToolButton9", "ToolButton11"})

@@ -5,9 +5,9 @@
 #include "MessageRecorder.h"
 #include "OpacTestServer.h"
 #include "TestDatabase.h"
-#include "catalogue/BkAddUt.h"
+#include "catalogue/BookAddWindowUi.h"
 #include "catalogue/CatalogueLookup.h"
-#include "catalogue/MyNetTmUt.h"
+#include "catalogue/NetLookupWindowUi.h"
 #include "foundation/LoginSession.h"
 
 #include <QComboBox>
@@ -68,7 +68,7 @@ private slots:
         MessageRecorder messages;
         RegistrationBoxes reg;
         reg.show();
-        auto *w = new TMyNetTmFm(&reg, server.baseUrl());
+        auto *w = new NetLookupWindow(&reg, server.baseUrl());
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("联网录入 2010"));
         auto *isbn = w->findChild<QLineEdit *>(QStringLiteral("BookNum"));
@@ -123,7 +123,7 @@ private slots:
         OpacTestServer server;
         MessageRecorder messages;
         RegistrationBoxes reg;
-        auto *w = new TMyNetTmFm(&reg, server.baseUrl());
+        auto *w = new NetLookupWindow(&reg, server.baseUrl());
         w->lookup()->setTimeout(700);
         w->findChild<QLineEdit *>(QStringLiteral("BookNum"))->setText(isbn);
         QTest::mouseClick(button(w, "Button4"), Qt::LeftButton);
@@ -141,7 +141,7 @@ private slots:
         OpacTestServer server;
         MessageRecorder messages;
         RegistrationBoxes reg;
-        auto *w = new TMyNetTmFm(&reg, server.baseUrl());
+        auto *w = new NetLookupWindow(&reg, server.baseUrl());
         QTest::mouseClick(button(w, "Button1"), Qt::LeftButton);
         QTRY_COMPARE(messages.texts, QStringList{QStringLiteral("连接成功,可以联网获取资料!")});
         QCOMPARE(server.requests.value(0).target, QByteArray("/F"));
@@ -152,7 +152,7 @@ private slots:
     {
         MessageRecorder messages;
         RegistrationBoxes reg;
-        auto *w = new TMyNetTmFm(&reg, QString()); // de.ini beside the test has no OpacUrl
+        auto *w = new NetLookupWindow(&reg, QString()); // de.ini beside the test has no OpacUrl
         QVERIFY(w->lookup()->baseUrl().isEmpty());
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("StatusLabel"))->text(), CatalogueLookup::notConfiguredMessage());
         QTest::mouseClick(button(w, "Button4"), Qt::LeftButton);
@@ -172,15 +172,15 @@ private slots:
         MessageRecorder messages;
         LoginSession session;
         session.OperatorName = QStringLiteral("小王");
-        auto *reg = new TBkAddFm(t.db(), session);
+        auto *reg = new BookAddWindow(t.db(), session);
         reg->show();
         QPushButton *open = button(reg, "Button4");
         QVERIFY(open->isVisible());
         QCOMPARE(open->text(), QStringLiteral("联网录入"));
         QTest::mouseClick(open, Qt::LeftButton);
         QTest::mouseClick(open, Qt::LeftButton);
-        QCOMPARE(reg->findChildren<TMyNetTmFm *>().size(), 1);
-        QPointer<TMyNetTmFm> w = reg->findChild<TMyNetTmFm *>();
+        QCOMPARE(reg->findChildren<NetLookupWindow *>().size(), 1);
+        QPointer<NetLookupWindow> w = reg->findChild<NetLookupWindow *>();
         QVERIFY(w->isVisible());
         w->lookup()->setBaseUrl(server.baseUrl());
         const QString isbn10Before = reg->findChild<QLineEdit *>(QStringLiteral("Edit10"))->text();
@@ -201,13 +201,13 @@ private slots:
     void closesWithItsOwner()
     {
         auto *reg = new RegistrationBoxes;
-        QPointer<TMyNetTmFm> w = new TMyNetTmFm(reg, QStringLiteral("http://127.0.0.1:1/F"));
+        QPointer<NetLookupWindow> w = new NetLookupWindow(reg, QStringLiteral("http://127.0.0.1:1/F"));
         w->show();
         delete reg;
         QVERIFY(w.isNull());
         // 退出 closes and deletes it.
         RegistrationBoxes other;
-        QPointer<TMyNetTmFm> v = new TMyNetTmFm(&other, QStringLiteral("http://127.0.0.1:1/F"));
+        QPointer<NetLookupWindow> v = new NetLookupWindow(&other, QStringLiteral("http://127.0.0.1:1/F"));
         v->show();
         QTest::mouseClick(button(v, "Button3"), Qt::LeftButton);
         QTRY_VERIFY(v.isNull());

@@ -5,9 +5,9 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "WindowHelpers.h"
-#include "catalogue/QkAddUt.h"
-#include "catalogue/QkEditUt.h"
-#include "catalogue/QkSearchUt.h"
+#include "catalogue/PeriodicalAddWindowUi.h"
+#include "catalogue/PeriodicalEditWindowUi.h"
+#include "catalogue/PeriodicalManagementWindowUi.h"
 #include "foundation/DayClock.h"
 #include "foundation/GridWidget.h"
 #include "foundation/SqlValues.h"
@@ -69,7 +69,7 @@ private slots:
         storeFebruaryIssue(t.db());
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TQkAddFm w(t.db(), s);
+        PeriodicalAddWindow w(t.db(), s);
         QCOMPARE(w.windowTitle(), QStringLiteral("添加期刊---字体加重的项必须填写"));
         QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DateTimePicker1"))->date(), QDate(2008, 3, 26));
         // A barcode not stored changes nothing.
@@ -130,7 +130,7 @@ private slots:
         storeFebruaryIssue(t.db());
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TQkAddFm w(t.db(), s);
+        PeriodicalAddWindow w(t.db(), s);
         type(&w, QStringLiteral("Edit1"), QStringLiteral("N1"));
         type(&w, QStringLiteral("Edit2"), QStringLiteral("新刊"));
         type(&w, QStringLiteral("Edit3"), QStringLiteral("977"));
@@ -153,7 +153,7 @@ private slots:
         storeFebruaryIssue(t.db());
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TQkEditFm w(t.db(), s, QStringLiteral("DZ2402"));
+        PeriodicalEditWindow w(t.db(), s, QStringLiteral("DZ2402"));
         QCOMPARE(w.windowTitle(), QStringLiteral("期刊编辑"));
         QCOMPARE(text(&w, QStringLiteral("field_py")), QStringLiteral("DZ"));
         type(&w, QStringLiteral("field_名称"), QStringLiteral("读者 "));
@@ -180,14 +180,14 @@ private slots:
         TestDatabase t(QStringLiteral("sqlite"));
         storeFebruaryIssue(t.db());
         LoginSession s = session(t.db());
-        TQkSearchFm *w = TQkSearchFm::showWindow(t.db(), s, nullptr);
+        PeriodicalManagementWindow *w = PeriodicalManagementWindow::showWindow(t.db(), s, nullptr);
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowModality(), Qt::NonModal);
         QCOMPARE(w->windowTitle(), QStringLiteral("期刊管理"));
-        QCOMPARE(TQkSearchFm::showWindow(t.db(), s, nullptr), w);
+        QCOMPARE(PeriodicalManagementWindow::showWindow(t.db(), s, nullptr), w);
         QCOMPARE(w->grid()->rowCount(), 1);
         w->close();
-        QTRY_VERIFY(!TQkSearchFm::openWindow());
+        QTRY_VERIFY(!PeriodicalManagementWindow::openWindow());
     }
 
     void search_data()
@@ -221,7 +221,7 @@ private slots:
         storeRow(t.db(), kTable, {{QStringLiteral("编号"), QStringLiteral("QN1")}, {QStringLiteral("名称"), QStringLiteral("青年读者")}});
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TQkSearchFm w(t.db(), s);
+        PeriodicalManagementWindow w(t.db(), s);
         child<QComboBox>(&w, QStringLiteral("ComboBox1"))->setEditText(field);
         type(&w, QStringLiteral("Edit1"), value);
         child<QRadioButton>(&w, exact ? QStringLiteral("RadioButton1") : QStringLiteral("RadioButton2"))->setChecked(true);
@@ -238,7 +238,7 @@ private slots:
         storeFebruaryIssue(t.db());
         MessageRecorder messages;
         LoginSession limited = session(t.db(), {QStringLiteral("qxqkxg"), QStringLiteral("qxadddata")});
-        TQkSearchFm w(t.db(), limited);
+        PeriodicalManagementWindow w(t.db(), limited);
         QVERIFY(!child<QToolButton>(&w, QStringLiteral("ToolButton1"))->isEnabled());
         QVERIFY(!child<QToolButton>(&w, QStringLiteral("ToolButton2"))->isEnabled());
         QVERIFY(child<QToolButton>(&w, QStringLiteral("ToolButton3"))->isEnabled());
@@ -259,9 +259,9 @@ private slots:
         storeFebruaryIssue(t.db());
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TQkSearchFm w(t.db(), s);
+        PeriodicalManagementWindow w(t.db(), s);
         whenModal([&](QWidget *modal) {
-            auto *edit = qobject_cast<TQkEditFm *>(modal);
+            auto *edit = qobject_cast<PeriodicalEditWindow *>(modal);
             QVERIFY(edit);
             type(edit, QStringLiteral("field_第几期"), QStringLiteral("6"));
             click(edit, "saveButton");

@@ -5,8 +5,8 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "WindowHelpers.h"
-#include "catalogue/AdminLuRuStatUt.h"
-#include "catalogue/BkRegUt.h"
+#include "catalogue/OperatorEntryCountWindowUi.h"
+#include "catalogue/RegistrationListWindowUi.h"
 #include "foundation/ExcelExportUi.h"
 #include "foundation/GridWidget.h"
 
@@ -72,7 +72,7 @@ private slots:
         storeRegistrations(t.db());
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkRegFm w(t.db(), s);
+        RegistrationListWindow w(t.db(), s);
         QCOMPARE(w.windowTitle(), QStringLiteral("资料入库登记信息统计"));
         QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DateTimePicker1"))->date(), QDate(2008, 3, 10));
         QVERIFY(child<QRadioButton>(&w, QStringLiteral("RadioButton1"))->isChecked());
@@ -95,7 +95,7 @@ private slots:
         storeRegistrations(t.db());
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TBkRegFm w(t.db(), s);
+        RegistrationListWindow w(t.db(), s);
         child<QDateEdit>(&w, QStringLiteral("DateTimePicker1"))->setDate(QDate(2024, 12, 8));
         child<QDateEdit>(&w, QStringLiteral("DateTimePicker2"))->setDate(QDate(2024, 12, 1));
         child<QPushButton>(&w, QStringLiteral("Button1"))->click();
@@ -108,7 +108,7 @@ private slots:
     {
         TestDatabase t(QStringLiteral("sqlite"));
         LoginSession s = session(t.db());
-        TBkRegFm w(t.db(), s);
+        RegistrationListWindow w(t.db(), s);
         QString title;
         whenModal([&](QWidget *modal) {
             title = modal->windowTitle();
@@ -126,7 +126,7 @@ private slots:
         storeRegistrations(t.db());
         MessageRecorder messages;
         LoginSession s = session(t.db());
-        TAdminLuRuStatFm w(t.db(), s);
+        OperatorEntryCountWindow w(t.db(), s);
         QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DateTimePicker2"))->date(), QDate(2008, 8, 10));
         QVERIFY(!w.grid()->isOpen()); // nothing is queried on opening
         child<QDateEdit>(&w, QStringLiteral("DateTimePicker1"))->setDate(QDate(2024, 12, 1));
@@ -157,13 +157,13 @@ private slots:
             return false; // no program: the window says where the file is
         });
         LoginSession s = session(t.db());
-        TAdminLuRuStatFm perOperator(t.db(), s);
+        OperatorEntryCountWindow perOperator(t.db(), s);
         child<QDateEdit>(&perOperator, QStringLiteral("DateTimePicker1"))->setDate(QDate(2024, 11, 1));
         child<QDateEdit>(&perOperator, QStringLiteral("DateTimePicker2"))->setDate(QDate(2024, 12, 9));
         child<QPushButton>(&perOperator, QStringLiteral("Button1"))->click();
         child<QPushButton>(&perOperator, QStringLiteral("Button2"))->click();
         child<QPushButton>(&perOperator, QStringLiteral("Button3"))->click();
-        TBkRegFm list(t.db(), s);
+        RegistrationListWindow list(t.db(), s);
         child<QDateEdit>(&list, QStringLiteral("DateTimePicker1"))->setDate(QDate(2024, 11, 1));
         child<QDateEdit>(&list, QStringLiteral("DateTimePicker2"))->setDate(QDate(2024, 12, 9));
         child<QPushButton>(&list, QStringLiteral("Button1"))->click();

@@ -5,12 +5,12 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "WindowHelpers.h"
-#include "circulation/BorrowRdJieYueJiLuUt.h"
-#include "circulation/DueRecordUt.h"
+#include "circulation/ReaderOpenLoansWindowUi.h"
+#include "circulation/OverdueListWindowUi.h"
 #include "circulation/OverdueReport.h"
-#include "circulation/PosPrtSetUt.h"
-#include "circulation/ReserveUt.h"
-#include "circulation/XuJieUt.h"
+#include "circulation/ReceiptPrinterWindowUi.h"
+#include "circulation/ReservationsWindowUi.h"
+#include "circulation/RenewalWindowUi.h"
 #include "foundation/GridWidget.h"
 #include "foundation/IniFile.h"
 #include "foundation/ReportPreviewDialog.h"
@@ -41,7 +41,7 @@ private slots:
         SharedConnection &db = t.db();
         loan(db, QStringLiteral("R1"), QStringLiteral("B1"), QStringLiteral("应还日期=today+3"));
         MessageRecorder messages;
-        TXuJieFm w(db);
+        RenewalWindow w(db);
         w.show();
         auto *renew = child<QPushButton>(&w, "Button2");
         auto *cancel = child<QPushButton>(&w, "Button3");
@@ -78,7 +78,7 @@ private slots:
         item(db, QStringLiteral("B2"), QStringLiteral("预定状况=R2"));
         item(db, QStringLiteral("B3"));
         MessageRecorder messages;
-        TReserveFm w(db);
+        ReservationsWindow w(db);
         auto *grid = child<GridWidget>(&w, "DBGrid1");
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->text(0, QStringLiteral("预定到期时间")), QStringLiteral("2024-03-17 12:00:00"));
@@ -102,7 +102,7 @@ private slots:
         loan(db, QStringLiteral("R3"), QStringLiteral("B3"), QStringLiteral("应还日期=today+1;价格=99"));
         loan(db, QStringLiteral("R4"), QStringLiteral("B4"), QStringLiteral("应还日期=today-9;价格=99;已还=是"));
         MessageRecorder messages;
-        TDueRecordFm w(db);
+        OverdueListWindow w(db);
         auto *grid = child<GridWidget>(&w, "DBGrid1");
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->footerText(QStringLiteral("id")), QStringLiteral("2"));
@@ -139,11 +139,11 @@ private slots:
         loan(db, QStringLiteral("R1"), QStringLiteral("B1"));
         loan(db, QStringLiteral("R1"), QStringLiteral("B2"), QStringLiteral("已还=是"));
         MessageRecorder messages;
-        TDueRecordFm due(db);
+        OverdueListWindow due(db);
         QCOMPARE(child<GridWidget>(&due, "DBGrid1")->footerText(QStringLiteral("id")), QStringLiteral("0"));
-        TBorrowRdJieYueJiLuFm none(db, QString());
+        ReaderOpenLoansWindow none(db, QString());
         QCOMPARE(child<GridWidget>(&none, "DBGrid1")->rowCount(), 0);
-        TBorrowRdJieYueJiLuFm r1(db, QStringLiteral("R1"));
+        ReaderOpenLoansWindow r1(db, QStringLiteral("R1"));
         QCOMPARE(child<GridWidget>(&r1, "DBGrid1")->rowCount(), 1);
         QVERIFY(messages.texts.isEmpty());
     }
@@ -162,7 +162,7 @@ private slots:
         s.config.softname = QStringLiteral("图书管理系统");
         s.config.jieChuHouDaYin = QStringLiteral("1");
         s.config.posPort = QStringLiteral("COM3");
-        TPosPrtSetFm w(s, nullptr, ini);
+        ReceiptPrinterWindow w(s, nullptr, ini);
         QVERIFY(child<QCheckBox>(&w, "CheckBox1")->isChecked());
         auto *port = child<QComboBox>(&w, "ComboBox1");
         QCOMPARE(port->currentText(), QStringLiteral("COM3"));

@@ -6,12 +6,12 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "WindowHelpers.h"
-#include "circulation/BkBorrowUt.h"
-#include "circulation/BkReturnUt.h"
-#include "circulation/BorrowOptBarCodeUt.h"
-#include "circulation/BorrowOptBkUt.h"
-#include "circulation/BorrowOptRdUt.h"
-#include "circulation/BorrowRdJieYueJiLuUt.h"
+#include "circulation/LendingWindowUi.h"
+#include "circulation/ReturnWindowUi.h"
+#include "circulation/ItemChoiceDialog.h"
+#include "circulation/ItemPickerDialog.h"
+#include "circulation/ReaderPickerDialog.h"
+#include "circulation/ReaderOpenLoansWindowUi.h"
 #include "circulation/ReceiptPrinter.h"
 #include "foundation/GridWidget.h"
 
@@ -30,7 +30,7 @@
 using namespace Fixture;
 
 namespace {
-QStringList lines(TBkBorrowFm &w)
+QStringList lines(LendingWindow &w)
 {
     QStringList out;
     auto *list = child<QTreeWidget>(&w, "ListView1");
@@ -73,7 +73,7 @@ private slots:
         LoginSession s = session();
         s.config.winA = QStringLiteral("1");
         s.switches.启用租金功能 = s.switches.启用读者租金 = true;
-        TBkBorrowFm w(db, s);
+        LendingWindow w(db, s);
         w.show();
         QVERIFY(child<QRadioButton>(&w, "RadioButton4")->isChecked());
         QCOMPARE(child<QLabel>(&w, "Label12")->text(), QStringLiteral("条形码"));
@@ -120,7 +120,7 @@ private slots:
         item(db, QStringLiteral("B1"));
         MessageRecorder messages;
         LoginSession s = session();
-        TBkBorrowFm w(db, s);
+        LendingWindow w(db, s);
         w.show();
         QVERIFY(child<QRadioButton>(&w, "RadioButton3")->isChecked());
         QVERIFY(child<QPushButton>(&w, "Button7")->isVisibleTo(&w));
@@ -148,7 +148,7 @@ private slots:
         MessageRecorder messages;
         LoginSession s = session();
         s.config.winA = QStringLiteral("1");
-        TBkBorrowFm w(db, s);
+        LendingWindow w(db, s);
         w.show();
         auto *edit1 = child<QLineEdit>(&w, "Edit1");
         auto *edit2 = child<QLineEdit>(&w, "Edit2");
@@ -214,7 +214,7 @@ private slots:
         MessageRecorder messages;
         LoginSession s = session();
         s.config.winA = QStringLiteral("1");
-        TBkBorrowFm w(db, s);
+        LendingWindow w(db, s);
         w.show();
         scan(child<QLineEdit>(&w, "Edit1"), QStringLiteral("R1"));
         scan(child<QLineEdit>(&w, "Edit2"), QStringLiteral("B1"));
@@ -248,7 +248,7 @@ private slots:
         s.switches.启用读者租金 = readerRent;
         s.switches.启用读者有效期 = validity;
         s.config.jieChuHouDaYin = QStringLiteral("1");
-        TBkBorrowFm w(t.db(), s);
+        LendingWindow w(t.db(), s);
         QCOMPARE(child<QLineEdit>(&w, "readerBalance")->isVisibleTo(&w), rent);
         QCOMPARE(child<QLineEdit>(&w, "Edit5")->isVisibleTo(&w), rent && readerRent);
         QCOMPARE(child<QLineEdit>(&w, "Edit6")->isVisibleTo(&w), rent && !readerRent);
@@ -270,12 +270,12 @@ private slots:
         MessageRecorder messages;
         LoginSession s = session();
         s.config.winA = QStringLiteral("1");
-        TBkBorrowFm w(db, s);
+        LendingWindow w(db, s);
         w.show();
         child<QRadioButton>(&w, "RadioButton4")->setChecked(true);
         scan(child<QLineEdit>(&w, "Edit1"), QStringLiteral("R1"));
         int shown = 0;
-        whenModal<TBorrowOptBarCodeFm>([&shown](TBorrowOptBarCodeFm *pick) {
+        whenModal<ItemChoiceDialog>([&shown](ItemChoiceDialog *pick) {
             auto *grid = child<GridWidget>(pick, "DBGrid1");
             shown = grid->rowCount();
             grid->setCurrentRow(1);
@@ -299,10 +299,10 @@ private slots:
         item(db, QStringLiteral("B2"), QStringLiteral("名称=边城;py=BC"));
         MessageRecorder messages;
         LoginSession s = session();
-        TBkBorrowFm w(db, s);
+        LendingWindow w(db, s);
         w.show();
         int first = 0;
-        whenModal<TBorrowOptRdFm>([&first](TBorrowOptRdFm *pick) {
+        whenModal<ReaderPickerDialog>([&first](ReaderPickerDialog *pick) {
             first = child<GridWidget>(pick, "DBGrid1")->rowCount();
             scan(child<QLineEdit>(pick, "Edit1"), QStringLiteral("ww"));
             QCOMPARE(child<GridWidget>(pick, "DBGrid1")->rowCount(), 1);
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(first, 2);
         QCOMPARE(text(&w, "DBEdit1"), QStringLiteral("R2"));
 
-        whenModal<TBorrowOptBkFm>([](TBorrowOptBkFm *pick) {
+        whenModal<ItemPickerDialog>([](ItemPickerDialog *pick) {
             scan(child<QLineEdit>(pick, "Edit2"), QStringLiteral("2"));
             QCOMPARE(child<GridWidget>(pick, "DBGrid1")->rowCount(), 1);
             emit child<GridWidget>(pick, "DBGrid1")->rowActivated(0);
@@ -323,7 +323,7 @@ private slots:
         // The reader's open loans.
         loan(db, QStringLiteral("R2"), QStringLiteral("B7"));
         int listed = -1;
-        whenModal<TBorrowRdJieYueJiLuFm>([&listed](TBorrowRdJieYueJiLuFm *list) {
+        whenModal<ReaderOpenLoansWindow>([&listed](ReaderOpenLoansWindow *list) {
             listed = child<GridWidget>(list, "DBGrid1")->rowCount();
             QTest::mouseClick(child<QPushButton>(list, "Button1"), Qt::LeftButton);
         });
@@ -344,7 +344,7 @@ private slots:
         LoginSession s = session();
         s.config.winA = QStringLiteral("1");
         s.config.posPort = dir.filePath(QStringLiteral("pos.prn"));
-        TBkBorrowFm w(db, s);
+        LendingWindow w(db, s);
         w.show();
         child<QCheckBox>(&w, "CheckBox1")->setChecked(true);
         scan(child<QLineEdit>(&w, "Edit1"), QStringLiteral("R1"));
@@ -365,21 +365,21 @@ private slots:
         MessageRecorder messages;
         LoginSession s = session();
         QWidget main;
-        TBkBorrowFm::open(&main, t.db(), s, false);
-        QPointer<TBkBorrowFm> lending = TBkBorrowFm::current();
+        LendingWindow::open(&main, t.db(), s, false);
+        QPointer<LendingWindow> lending = LendingWindow::current();
         QVERIFY(lending);
         child<QAction>(lending, "N_Return")->trigger();
-        QPointer<TBkReturnFm> returning = TBkReturnFm::current();
+        QPointer<ReturnWindow> returning = ReturnWindow::current();
         QVERIFY(returning && returning->isVisible());
         child<QAction>(returning, "N_Borrow")->trigger(); // shows the same lending window
-        QCOMPARE(TBkBorrowFm::current(), lending.data());
+        QCOMPARE(LendingWindow::current(), lending.data());
         lending->close();
         QTRY_VERIFY(!lending && !returning);
 
-        TBkReturnFm::open(&main, t.db(), s);
-        returning = TBkReturnFm::current();
+        ReturnWindow::open(&main, t.db(), s);
+        returning = ReturnWindow::current();
         child<QAction>(returning, "N_Borrow")->trigger();
-        lending = TBkBorrowFm::current();
+        lending = LendingWindow::current();
         QVERIFY(lending && lending->isVisible() && !lending->isModal());
         returning->close();
         QTRY_VERIFY(!lending && !returning);

@@ -5,7 +5,7 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "WindowHelpers.h"
-#include "circulation/BkReturnUt.h"
+#include "circulation/ReturnWindowUi.h"
 #include "foundation/GridWidget.h"
 
 #include <QCheckBox>
@@ -59,7 +59,7 @@ private slots:
         loan(db, QStringLiteral("R1"), QStringLiteral("B2"), QStringLiteral("借阅日期=today-5;应还日期=today+25;租金=0.1"));
         MessageRecorder messages;
         LoginSession s = rentAndFines();
-        TBkReturnFm w(db, s);
+        ReturnWindow w(db, s);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&w, "Edit3"));
@@ -110,7 +110,7 @@ private slots:
         loan(db, QStringLiteral("R1"), QStringLiteral("B1"));
         MessageRecorder messages;
         LoginSession s = session();
-        TBkReturnFm w(db, s);
+        ReturnWindow w(db, s);
         w.show();
         QTest::mouseClick(child<QPushButton>(&w, "Button4"), Qt::LeftButton);
         QCOMPARE(messages.texts, QStringList{QStringLiteral("请输入搜索条件!")});
@@ -147,7 +147,7 @@ private slots:
         loan(db, QStringLiteral("R1"), QStringLiteral("B1"), QStringLiteral("借阅日期=today-10;应还日期=today+5;租金=0.3"));
         MessageRecorder messages;
         LoginSession s = rentAndFines();
-        TBkReturnFm w(db, s);
+        ReturnWindow w(db, s);
         w.show();
         scan(child<QLineEdit>(&w, "Edit1"), QStringLiteral("B1"));
         QCOMPARE(figures(&w), QStringLiteral("10|3|-5|0"));

@@ -9,11 +9,11 @@
 #include "foundation/LoginSession.h"
 #include "foundation/SheetReader.h"
 #include "import/ImportFileUi.h"
-#include "import/InExcelDataUt.h"
-#include "import/InExcelJyUt.h"
-#include "import/InExcelQkUt.h"
-#include "import/InExcelRdUt.h"
-#include "import/InMarcUt.h"
+#include "import/BookImportWindowUi.h"
+#include "import/LoanImportWindowUi.h"
+#include "import/PeriodicalImportWindowUi.h"
+#include "import/ReaderImportWindowUi.h"
+#include "import/MarcImportWindowUi.h"
 #include "import/SheetLayout.h"
 
 #include <QApplication>
@@ -36,12 +36,12 @@ namespace {
 std::unique_ptr<QDialog> openWindow(const QString &kind, SharedConnection &db, const LoginSession &s)
 {
     if (kind == QLatin1String("books"))
-        return std::make_unique<TInExcelDataFm>(db, s);
+        return std::make_unique<BookImportWindow>(db, s);
     if (kind == QLatin1String("readers"))
-        return std::make_unique<TInExcelRdFm>(db, s);
+        return std::make_unique<ReaderImportWindow>(db, s);
     if (kind == QLatin1String("periodicals"))
-        return std::make_unique<TInExcelQkFm>(db, s);
-    return std::make_unique<TInExcelJyFm>(db, s);
+        return std::make_unique<PeriodicalImportWindow>(db, s);
+    return std::make_unique<LoanImportWindow>(db, s);
 }
 
 template <typename W>
@@ -93,7 +93,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("numbering"); // caption of CheckBox1, empty: no boxes
+        QTest::addColumn<QString>("numbering"); // caption of m_clockNumberingCheck, empty: no boxes
         QTest::addColumn<bool>("statement");
         QTest::addColumn<bool>("failedList");
         QTest::addColumn<bool>("elapsed");
@@ -157,17 +157,17 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         t.db().exec(QStringLiteral("insert into 图书(编号,名称) values(?,?)"), {QStringLiteral("1001"), QStringLiteral("旧")});
         MessageRecorder messages;
-        TInExcelDataFm w(t.db(), m_session);
+        BookImportWindow w(t.db(), m_session);
         w.show();
         m_chosen = csv(QStringLiteral("books"), {SheetLayouts::books().captions(), {"x", "111", "一"},
                                                  {"y", "222", "二'\""}, {"z", "", "三"}});
         click(w, "Button3");
         QCOMPARE(child<QLabel>(w, "Label1")->text(), QStringLiteral("3条数据(行数)"));
-        auto *edit2 = child<QLineEdit>(w, "Edit2");
+        auto *startEdit = child<QLineEdit>(w, "Edit2");
         child<QCheckBox>(w, "CheckBox2")->setChecked(true);
-        QVERIFY(edit2->isEnabled());
-        QTest::keyClicks(edit2, QStringLiteral("10a0-0"));
-        QCOMPARE(edit2->text(), QStringLiteral("1000")); // digits only
+        QVERIFY(startEdit->isEnabled());
+        QTest::keyClicks(startEdit, QStringLiteral("10a0-0"));
+        QCOMPARE(startEdit->text(), QStringLiteral("1000")); // digits only
         click(w, "Button8");
         QCOMPARE(child<QLabel>(w, "Label14")->text(), QStringLiteral("1000"));
         messages.passwords << QStringLiteral("jukx");
@@ -207,7 +207,7 @@ private slots:
     {
         TestDatabase t(QStringLiteral("sqlite"));
         MessageRecorder messages;
-        TInExcelRdFm w(t.db(), m_session);
+        ReaderImportWindow w(t.db(), m_session);
         w.show();
         // Cancelling the dialog reads nothing and leaves 开始导入 as it was.
         m_chosen.clear();
@@ -244,7 +244,7 @@ private slots:
     {
         TestDatabase t(QStringLiteral("sqlite"));
         MessageRecorder messages;
-        TInExcelJyFm w(t.db(), m_session);
+        LoanImportWindow w(t.db(), m_session);
         w.show();
         QList<QStringList> rows{SheetLayouts::loans().captions()};
         for (int i = 0; i < 600; ++i)
@@ -269,15 +269,15 @@ private slots:
         QFETCH(QString, engine);
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
-        TInMarcFm w(t.db(), m_session);
+        MarcImportWindow w(t.db(), m_session);
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("马克marc数据导入"));
         QVERIFY(!child<QPushButton>(w, "Button2")->isEnabled());
         m_chosen = QStringLiteral(FIXTURE_DIR "/mixed.mrc");
         click(w, "Button1");
-        auto *edit1 = child<QLineEdit>(w, "Edit1");
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{2}\\d{1,2}\\d{1,2}$")).match(edit1->text()).hasMatch(),
-                 qPrintable(edit1->text()));
+        auto *startEdit = child<QLineEdit>(w, "Edit1");
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{2}\\d{1,2}\\d{1,2}$")).match(startEdit->text()).hasMatch(),
+                 qPrintable(startEdit->text()));
         click(w, "Button2");
         auto *list = child<QTreeWidget>(w, "ListView1");
         QCOMPARE(list->topLevelItemCount(), 2);
@@ -287,14 +287,14 @@ private slots:
         QVERIFY(!child<QPushButton>(w, "Button2")->isEnabled());
         list->topLevelItem(1)->setText(0, QStringLiteral("围城(新版)"));
 
-        edit1->setText(QStringLiteral("1o0"));
+        startEdit->setText(QStringLiteral("1o0"));
         click(w, "Button3");
         QCOMPARE(messages.texts, QStringList{"请输入合法的数字！"});
-        QCOMPARE(edit1->selectedText(), QStringLiteral("1o0"));
+        QCOMPARE(startEdit->selectedText(), QStringLiteral("1o0"));
         QCOMPARE(t.db().scalar(QStringLiteral("select count(*) from 图书")).toInt(), 0);
 
         messages.clear();
-        edit1->setText(QStringLiteral(" 100 "));
+        startEdit->setText(QStringLiteral(" 100 "));
         messages.passwords << QStringLiteral("jukx");
         click(w, "Button3");
         QCOMPARE(messages.texts, (QStringList{"请输入正确的密码", "完成!"}));

@@ -2,9 +2,9 @@
 // The clean-up, backup and batch windows: their boxes, buttons, rows and messages.
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
-#include "maintenance/BackUpAccessUt.h"
-#include "maintenance/BatchDataUt.h"
-#include "maintenance/CleandataUt.h"
+#include "maintenance/BackupWindowUi.h"
+#include "maintenance/BatchChangesWindowUi.h"
+#include "maintenance/CleanupWindowUi.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,7 +63,7 @@ private slots:
     {
         TestDatabase t(QStringLiteral("sqlite"));
         QVERIFY(t.ok());
-        TCleanDataFm w(t.db());
+        CleanupWindow w(t.db());
         showWindow(w);
         QCOMPARE(w.windowTitle(), QStringLiteral("清理数据"));
         for (const char *name : kCleanBoxes)
@@ -101,7 +101,7 @@ private slots:
         MessageRecorder messages;
         if (!cancel)
             messages.passwords.enqueue(typed);
-        TCleanDataFm w(t.db());
+        CleanupWindow w(t.db());
         child<QCheckBox>(w, "CheckBox1")->setChecked(true);
         click(w, "Button1");
         QCOMPARE(messages.texts, (QStringList{QStringLiteral("请输入正确的密码"), QStringLiteral("密码错误!")}));
@@ -120,7 +120,7 @@ private slots:
         db.exec(QStringLiteral("insert into 借出记录 (读者编号, 编号, 已还) values ('R1', 'B2', '否')"));
         MessageRecorder messages;
         messages.passwords.enqueue(QStringLiteral("qwpz"));
-        TCleanDataFm w(db);
+        CleanupWindow w(db);
         child<QCheckBox>(w, "CheckBox6")->setChecked(true);
         child<QCheckBox>(w, "CheckBox9")->setChecked(true);
         child<QCheckBox>(w, "CheckBox1")->setChecked(true);
@@ -141,7 +141,7 @@ private slots:
         t.db().exec(QStringLiteral("insert into 图书 (编号, 名称) values ('B1', '书')"));
         MessageRecorder messages;
         QTemporaryDir dir;
-        TBackUpAccessFm w(t.db());
+        BackupWindow w(t.db());
         QCOMPARE(w.windowTitle(), QStringLiteral("备份数据"));
         auto *folder = child<QLineEdit>(w, "FolderEdit");
         folder->setText(dir.path());
@@ -175,7 +175,7 @@ private slots:
         db.exec(QStringLiteral("insert into 期刊 (编号, 名称, 存放位置) values ('Q1', '刊', '书库')"));
         db.exec(QStringLiteral("insert into 图书 (编号, 名称, 存放位置) values ('B1', '书', '书库')"));
         MessageRecorder messages;
-        TBatchDataFm w(db);
+        BatchChangesWindow w(db);
         showWindow(w);
         QCOMPARE(w.windowTitle(), QStringLiteral("批处理"));
         auto *table = child<QComboBox>(w, "ComboBox1");
@@ -214,7 +214,7 @@ private slots:
         db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, 单位部门) values ('R2', '乙', '本单位')"));
         db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, 单位部门) values ('R3', '丙', '外单位')"));
         MessageRecorder messages;
-        TBatchDataFm w(db);
+        BatchChangesWindow w(db);
         showWindow(w);
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
         auto *unitBox = child<QCheckBox>(w, "CheckBox3");

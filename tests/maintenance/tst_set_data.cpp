@@ -6,7 +6,7 @@
 #include "foundation/AppConfig.h"
 #include "foundation/IniFile.h"
 #include "foundation/LoginSession.h"
-#include "maintenance/SetDataUt.h"
+#include "maintenance/DatabaseSettingsWindowUi.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,7 +31,7 @@ private slots:
         IniFile(ini).write(QStringLiteral("part1"), QStringLiteral("ServerName"), QStringLiteral(" db1 "));
         MessageRecorder messages;
         LoginSession s; // dialect "a"
-        TSetDataFm w(s, nullptr, ini);
+        DatabaseSettingsWindow w(s, nullptr, ini);
         w.show();
         QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("RadioButton1"))->isChecked());
         QVERIFY(!w.findChild<QGroupBox *>(QStringLiteral("GroupBox1"))->isVisible());
@@ -55,7 +55,7 @@ private slots:
         MessageRecorder messages;
         LoginSession s;
         s.config.abc = QStringLiteral("s");
-        TSetDataFm w(s, nullptr, ini);
+        DatabaseSettingsWindow w(s, nullptr, ini);
         w.show();
         QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->isChecked());
         QVERIFY(w.findChild<QGroupBox *>(QStringLiteral("GroupBox1"))->isVisible());
@@ -86,7 +86,7 @@ private slots:
         MessageRecorder messages;
         LoginSession s;
         s.config.abc = QStringLiteral("s");
-        TSetDataFm w(s, nullptr, ini);
+        DatabaseSettingsWindow w(s, nullptr, ini);
         w.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(a.value(QStringLiteral("Data Source")));
         edit(w, "Edit2")->setText(a.databaseName());
         edit(w, "Edit3")->setText(a.user());
@@ -107,7 +107,7 @@ private slots:
         QTemporaryDir dir;
         MessageRecorder messages;
         LoginSession s;
-        TSetDataFm w(s, nullptr, dir.filePath(QStringLiteral("de.ini")));
+        DatabaseSettingsWindow w(s, nullptr, dir.filePath(QStringLiteral("de.ini")));
         button(w, "Button3")->click();
         QCOMPARE(messages.texts, QStringList{QStringLiteral("软件重启后生效!")});
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("de.ini"))));

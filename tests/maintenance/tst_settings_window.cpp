@@ -7,7 +7,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/LoginSession.h"
 #include "foundation/SqlValues.h"
-#include "maintenance/SysInfoSetUt.h"
+#include "maintenance/LibrarySettingsWindowUi.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -55,7 +55,7 @@ private slots:
         s.config.bcCc = QStringLiteral("1");
         s.config.remindYN = QStringLiteral("0");
         QTemporaryDir dir;
-        TSysInfoSetFm w(t.db(), s, nullptr, dir.filePath(QStringLiteral("de.ini")));
+        LibrarySettingsWindow w(t.db(), s, nullptr, dir.filePath(QStringLiteral("de.ini")));
         QCOMPARE(w.windowTitle(), QStringLiteral("系统设置"));
         QCOMPARE(child<QLineEdit>(w, "LibraryNameEdit")->text(), QStringLiteral("图书馆"));
         QCOMPARE(child<QLineEdit>(w, "FineEdit")->text(), QStringLiteral("0.1"));
@@ -85,7 +85,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[part1]\nabc=a\n");
         f.close();
-        TSysInfoSetFm w(t.db(), s, nullptr, ini);
+        LibrarySettingsWindow w(t.db(), s, nullptr, ini);
         child<QLineEdit>(w, "LibraryNameEdit")->setText(QStringLiteral("星光 \"图书\" 馆"));
         child<QLineEdit>(w, "FeeEdit")->setText(QStringLiteral("10"));
         child<QLineEdit>(w, "A1Edit")->setText(QString());
@@ -121,7 +121,7 @@ private slots:
         LoginSession s;
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("de.ini"));
-        TSysInfoSetFm w(t.db(), s, nullptr, ini);
+        LibrarySettingsWindow w(t.db(), s, nullptr, ini);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         child<QLineEdit>(w, "LibraryNameEdit")->setText(QStringLiteral("改了"));
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[part1]\nRemindYN=0\n");
         f.close();
-        TSysInfoSetFm w(t.db(), s, nullptr, ini);
+        LibrarySettingsWindow w(t.db(), s, nullptr, ini);
         child<QLineEdit>(w, "LibraryNameEdit")->setText(QStringLiteral("改了"));
         child<QCheckBox>(w, "RemindCheck")->setChecked(true);
         QTest::mouseClick(child<QPushButton>(w, "Button2"), Qt::LeftButton);

@@ -10,9 +10,9 @@
 #include "foundation/Money.h"
 #include "foundation/ReportPreviewDialog.h"
 #include "readers/IncomeJournal.h"
-#include "readers/RdChongZhiUt.h"
-#include "readers/ShouFeiUt.h"
-#include "readers/ShouRuCountUt.h"
+#include "readers/TopUpWindowUi.h"
+#include "readers/ChargeWindowUi.h"
+#include "readers/IncomeListWindowUi.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,7 +88,7 @@ private slots:
         db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, 性别, 卡内金额) values ('R1', '张三', '男', 50)"));
         MessageRecorder messages;
         LoginSession session = signedIn();
-        TRdChongZhiFm w(db, session, QStringLiteral("R1"));
+        TopUpWindow w(db, session, QStringLiteral("R1"));
         w.show();
         QCOMPARE(child<QLineEdit>(&w, "DBEdit2")->text(), QStringLiteral("张三"));
         QCOMPARE(child<QLineEdit>(&w, "DBEdit4")->text(), QStringLiteral("50"));
@@ -120,7 +120,7 @@ private slots:
         db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, 卡内金额) values ('R1', '张三', 50)"));
         MessageRecorder messages;
         LoginSession session = signedIn();
-        TRdChongZhiFm w(db, session, QStringLiteral("R1"));
+        TopUpWindow w(db, session, QStringLiteral("R1"));
         auto *number = child<QLineEdit>(&w, "Edit2");
         number->setText(QStringLiteral("R9"));
         QTest::keyClick(number, Qt::Key_Return);
@@ -148,7 +148,7 @@ private slots:
         SharedConnection &db = t.db();
         MessageRecorder messages;
         LoginSession session = signedIn();
-        TShouFeiFm w(db, session);
+        ChargeWindow w(db, session);
         QCOMPARE(child<QComboBox>(&w, "ComboBox1")->currentText(), QStringLiteral("租金"));
         child<QPushButton>(&w, "Button1")->click();
         QCOMPARE(journalRows(db), 1);
@@ -192,7 +192,7 @@ private slots:
         add("开户费", QDateTime(today, QTime(0, 0)), "5");
         add("充值", QDateTime(today, QTime(9, 30)), "20.25");
         add("罚金", QDateTime(QDate(1999, 6, 1), QTime(9, 0)), "100");
-        TShouRuCountFm w(db, session);
+        IncomeListWindow w(db, session);
         w.show();
         QCOMPARE(w.grid()->rowCount(), 3);
         QCOMPARE(w.grid()->footerText(QStringLiteral("金额")), QStringLiteral("125.25"));

@@ -12,12 +12,12 @@
 #include "foundation/Money.h"
 #include "foundation/ReportPreviewDialog.h"
 #include "foundation/SqlValues.h"
-#include "readers/ChangeRdStateUt.h"
+#include "readers/ReaderStateWindowUi.h"
 #include "readers/PhotoPickerUi.h"
-#include "readers/RdAddUt.h"
-#include "readers/RdChongZhiUt.h"
-#include "readers/RdEditUt.h"
-#include "readers/RdSearchUt.h"
+#include "readers/ReaderAddWindowUi.h"
+#include "readers/TopUpWindowUi.h"
+#include "readers/ReaderEditWindowUi.h"
+#include "readers/ReaderManagementWindowUi.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,7 +103,7 @@ private slots:
         LoginSession session = signedIn();
         session.switches.开户费 = Money::fromText(QStringLiteral("5.5"));
         session.switches.显示班级 = true;
-        TRdAddFm w(db, session);
+        ReaderAddWindow w(db, session);
         w.show();
         QVERIFY(child<QComboBox>(&w, "ComboBox5")->isVisible());
         QVERIFY(!child<QComboBox>(&w, "ComboBox6")->isVisible());
@@ -168,13 +168,13 @@ private slots:
         LoginSession session = signedIn();
         session.rights.qxdel = false;
         {
-            TRdSearchFm empty(db, session);
+            ReaderManagementWindow empty(db, session);
             QVERIFY(!child<QToolButton>(&empty, "ToolButton11")->isEnabled());
         }
         addReader(db, QStringLiteral("R2"), QStringLiteral("张三"), QStringLiteral("C-0002"));
         addReader(db, QStringLiteral("R1"), QStringLiteral("张三丰"), QStringLiteral("C-0001"));
         addReader(db, QStringLiteral("R3"), QStringLiteral("O'Neil"));
-        TRdSearchFm w(db, session);
+        ReaderManagementWindow w(db, session);
         w.show();
         GridWidget *grid = w.grid();
         QCOMPARE(listed(grid), (QStringList{"R1", "R2", "R3"}));
@@ -239,7 +239,7 @@ private slots:
         addReader(db, QStringLiteral("R1"), QStringLiteral("张三"));
         addReader(db, QStringLiteral("R2"), QStringLiteral("李四"));
         db.exec(QStringLiteral("update 读者库 set 未还数量=1 where 读者编号='R2'"));
-        TRdSearchFm w(db, session);
+        ReaderManagementWindow w(db, session);
         w.grid()->locate(QStringLiteral("读者编号"), QStringLiteral("R2"));
         messages.answers.enqueue(false);
         child<QToolButton>(&w, "ToolButton3")->click();
@@ -262,13 +262,13 @@ private slots:
         addReader(db, QStringLiteral("R1"), QStringLiteral("张三"));
         addReader(db, QStringLiteral("R2"), QStringLiteral("李四"));
         db.exec(QStringLiteral("insert into 借出记录 (读者编号, 已还) values ('R2', '否')"));
-        TRdSearchFm w(db, session);
+        ReaderManagementWindow w(db, session);
         w.show();
         QVERIFY(w.grid()->locate(QStringLiteral("读者编号"), QStringLiteral("R2")));
 
         const QString jpeg = writePicture(m_dir, "JPEG");
         PhotoPicker::setChooser([jpeg] { return jpeg; });
-        whenModal<TRdEditFm>([](TRdEditFm *e) {
+        whenModal<ReaderEditWindow>([](ReaderEditWindow *e) {
             child<QPushButton>(e, "Button4")->click(); // 更改照片
             QCOMPARE(child<QLineEdit>(e, "DBEdit8")->text(), QStringLiteral("50"));
             QVERIFY(child<QLineEdit>(e, "DBEdit8")->isReadOnly());
@@ -283,7 +283,7 @@ private slots:
         QVERIFY(db.scalar(QStringLiteral("select pic from 读者库 where 读者编号='R9'")).toByteArray().startsWith("BM"));
 
         QVERIFY(w.grid()->locate(QStringLiteral("读者编号"), QStringLiteral("R9")));
-        whenModal<TChangeRdStateFm>([](TChangeRdStateFm *s) {
+        whenModal<ReaderStateWindow>([](ReaderStateWindow *s) {
             QCOMPARE(child<QLineEdit>(s, "DBEdit2")->text(), QStringLiteral("李思"));
             child<QComboBox>(s, "DBComboBox1")->setCurrentText(QStringLiteral("停用"));
             child<QPlainTextEdit>(s, "Memo1")->setPlainText(QStringLiteral("挂失"));
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select 说明 from 管理员日志")).toString(),
                  QStringLiteral("读者编号:R9,姓名:李思,状态改为:[停用],挂失"));
 
-        whenModal<TRdChongZhiFm>([](TRdChongZhiFm *c) {
+        whenModal<TopUpWindow>([](TopUpWindow *c) {
             QCOMPARE(child<QLineEdit>(c, "DBEdit1")->text(), QStringLiteral("R9"));
             auto *amount = child<QLineEdit>(c, "Edit1");
             amount->clear();
@@ -320,7 +320,7 @@ private slots:
         db.exec(QStringLiteral("update 系统设置 set 借阅证背面文字=?"), {QStringLiteral("遗失请及时挂失")});
         addReader(db, QStringLiteral("R1"), QStringLiteral("张三"));
         addReader(db, QStringLiteral("R2"), QStringLiteral("李四"));
-        TRdSearchFm w(db, session);
+        ReaderManagementWindow w(db, session);
         w.show();
         const QString file = m_dir.filePath(QStringLiteral("cards.pdf"));
         whenModal<ReportPreviewDialog>([file](ReportPreviewDialog *p) {
@@ -354,7 +354,7 @@ private slots:
             opened = f;
             return true;
         });
-        TRdSearchFm w(db, session);
+        ReaderManagementWindow w(db, session);
         child<QComboBox>(&w, "ComboBox1")->setCurrentText(QStringLiteral("读者姓名"));
         child<QLineEdit>(&w, "Edit1")->setText(QStringLiteral("张"));
         child<QPushButton>(&w, "Button1")->click();

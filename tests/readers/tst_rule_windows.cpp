@@ -4,8 +4,8 @@
 #include "TestDatabase.h"
 #include "foundation/LoginSession.h"
 #include "foundation/Money.h"
-#include "readers/RdKindUt.h"
-#include "readers/RentLevelUt.h"
+#include "readers/ReaderCategoriesWindowUi.h"
+#include "readers/ItemLevelsWindowUi.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -35,8 +35,8 @@ QStringList rowsOf(SharedConnection &db, const QString &sql)
 std::unique_ptr<LendingRuleEditorDialog> openWindow(const QString &which, SharedConnection &db, LoginSession &s)
 {
     if (which == QLatin1String("categories"))
-        return std::make_unique<TRdKindFm>(db, s);
-    return std::make_unique<TRentLevelFm>(db, s);
+        return std::make_unique<ReaderCategoriesWindow>(db, s);
+    return std::make_unique<ItemLevelsWindow>(db, s);
 }
 
 struct Controls {

@@ -4,17 +4,17 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "foundation/LoginSession.h"
-#include "reftables/BkKindUt.h"
-#include "reftables/Bk2KindUt.h"
+#include "reftables/ClassTableWindowUi.h"
+#include "reftables/SubclassTableWindowUi.h"
 #include "reftables/CodeTableEditor.h"
-#include "reftables/DepartMentUt.h"
-#include "reftables/MoneyKindUt.h"
-#include "reftables/PaperUt.h"
-#include "reftables/PlaceUt.h"
-#include "reftables/PubUt.h"
-#include "reftables/a1Ut.h"
-#include "reftables/a2Ut.h"
-#include "reftables/a3Ut.h"
+#include "reftables/DepartmentTableWindowUi.h"
+#include "reftables/CurrencyTableWindowUi.h"
+#include "reftables/DocumentTypeTableWindowUi.h"
+#include "reftables/ShelfTableWindowUi.h"
+#include "reftables/PublisherTableWindowUi.h"
+#include "reftables/ListA1WindowUi.h"
+#include "reftables/ListA2WindowUi.h"
+#include "reftables/ListA3WindowUi.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -49,24 +49,24 @@ std::unique_ptr<CodeTableEditorWidget> openWindow(const QString &key, SharedConn
                                                   const LoginSession &s)
 {
     if (key == QLatin1String("BkKind"))
-        return std::make_unique<TBkKindFm>(db);
+        return std::make_unique<ClassTableWindow>(db);
     if (key == QLatin1String("Bk2Kind"))
-        return std::make_unique<TBk2KindFm>(db);
+        return std::make_unique<SubclassTableWindow>(db);
     if (key == QLatin1String("Pub"))
-        return std::make_unique<TPubFm>(db);
+        return std::make_unique<PublisherTableWindow>(db);
     if (key == QLatin1String("DepartMent"))
-        return std::make_unique<TDepartMentFm>(db);
+        return std::make_unique<DepartmentTableWindow>(db);
     if (key == QLatin1String("Place"))
-        return std::make_unique<TPlaceFm>(db);
+        return std::make_unique<ShelfTableWindow>(db);
     if (key == QLatin1String("Paper"))
-        return std::make_unique<TPaperFm>(db);
+        return std::make_unique<DocumentTypeTableWindow>(db);
     if (key == QLatin1String("MoneyKind"))
-        return std::make_unique<TMoneyKindFm>(db);
+        return std::make_unique<CurrencyTableWindow>(db);
     if (key == QLatin1String("a1"))
-        return std::make_unique<Ta1Fm>(db, s);
+        return std::make_unique<ListA1Window>(db, s);
     if (key == QLatin1String("a2"))
-        return std::make_unique<Ta2Fm>(db, s);
-    return std::make_unique<Ta3Fm>(db, s);
+        return std::make_unique<ListA2Window>(db, s);
+    return std::make_unique<ListA3Window>(db, s);
 }
 
 LoginSession captions()
@@ -253,7 +253,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
         t.db().exec(QStringLiteral("insert into 存放位置 (存放位置名) values (?)"), {QStringLiteral("阅览室")});
-        TPlaceFm window(t.db());
+        ShelfTableWindow window(t.db());
         Controls c(&window);
         QVERIFY(c.select(QStringLiteral("阅览室")));
         c.press(button);
@@ -276,7 +276,7 @@ private slots:
         QFETCH(QString, engine);
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
-        TMoneyKindFm window(t.db());
+        CurrencyTableWindow window(t.db());
         Controls c(&window);
         c.press(1);
         c.type(1, QStringLiteral("  "));
@@ -309,7 +309,7 @@ private slots:
         t.db().exec(QStringLiteral("insert into 分类 (名称) values (?)"), {QStringLiteral("文学")});
         t.db().exec(QStringLiteral("insert into 图书 (编号, 名称, 分类) values (?, ?, ?)"),
                     {QStringLiteral("B1"), QStringLiteral("红楼梦"), QStringLiteral("文学")});
-        TBkKindFm window(t.db());
+        ClassTableWindow window(t.db());
         Controls c(&window);
         QVERIFY(c.select(QStringLiteral("文学")));
         QCOMPARE(c.edit(1)->text(), QStringLiteral("文学"));
@@ -331,7 +331,7 @@ private slots:
         QFETCH(QString, engine);
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
-        TPubFm window(t.db());
+        PublisherTableWindow window(t.db());
         window.show();
         Controls c(&window);
         QAbstractItemModel *model = c.grid()->model();
@@ -404,7 +404,7 @@ private slots:
         MessageRecorder messages;
         for (const char *name : {"护照", "学生证"})
             t.db().exec(QStringLiteral("insert into 证件名 (证件名) values (?)"), {QString::fromUtf8(name)});
-        TPaperFm window(t.db());
+        DocumentTypeTableWindow window(t.db());
         window.show();
         Controls c(&window);
         QCOMPARE(c.rows(), 3);
@@ -426,7 +426,7 @@ private slots:
         TestDatabase t(QStringLiteral("sqlite"));
         LoginSession s;
         s.switches.a3Caption = QStringLiteral("装帧");
-        Ta3Fm window(t.db(), s);
+        ListA3Window window(t.db(), s);
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("装帧"));
         window.hide();
@@ -444,7 +444,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
         t.db().exec(QStringLiteral("delete from 二级分类"));
-        TBk2KindFm window(t.db());
+        SubclassTableWindow window(t.db());
         Controls c(&window);
         QCOMPARE(c.rows(), 0);
         c.press(3);

@@ -6,10 +6,10 @@
 #include "TestDatabase.h"
 #include "foundation/LoginSession.h"
 #include "foundation/SqlValues.h"
-#include "session/AdminUt.h"
+#include "session/OperatorsWindowUi.h"
 #include "session/Administrators.h"
-#include "session/ChangePwdUt.h"
-#include "session/MainUt.h"
+#include "session/PasswordChangeWindowUi.h"
+#include "session/MainWindowUi.h"
 #include "session/SignIn.h"
 
 #include <QAction>
@@ -108,7 +108,7 @@ private slots:
         QFETCH(QString, engine);
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
-        TAdminFm window(t.db());
+        OperatorsWindow window(t.db());
         AdminControls c(&window);
         QCOMPARE(window.windowTitle(), QStringLiteral("系统管理员权限设置"));
         QCOMPARE(c.state(), kBrowsing);
@@ -147,7 +147,7 @@ private slots:
         QFETCH(QString, engine);
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
-        TAdminFm window(t.db());
+        OperatorsWindow window(t.db());
         AdminControls c(&window);
         c.press(1);
         QCOMPARE(c.state(), QStringLiteral("00110NR"));
@@ -206,7 +206,7 @@ private slots:
         QFETCH(QString, caption);
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
-        TAdminFm window(t.db());
+        OperatorsWindow window(t.db());
         AdminControls c(&window);
         c.press(1);
         c.name()->setText(QStringLiteral("甲"));
@@ -232,7 +232,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
         addOperator(t.db(), QStringLiteral("小张"), QStringLiteral("8316"));
-        TAdminFm window(t.db());
+        OperatorsWindow window(t.db());
         AdminControls c(&window);
         QVERIFY(c.select(QStringLiteral("小张")));
         messages.answers << false;
@@ -301,7 +301,7 @@ private slots:
         addOperator(t.db(), QStringLiteral("小李"), QStringLiteral("Abc9"));
         LoginSession s;
         s.OperatorName = QStringLiteral("小王");
-        TChangePwdFm window(t.db(), s);
+        PasswordChangeWindow window(t.db(), s);
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("修改密码"));
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("小王"));
@@ -355,7 +355,7 @@ private slots:
             s.rights.setValue(i, true);
         s.OperatorName = kSuper;
         s.switches.a1Caption = QStringLiteral("保密级别");
-        TMainFm window(t.db(), s);
+        MainWindow window(t.db(), s);
         QAction *action = window.command(caption);
         QVERIFY(action);
         QVERIFY(action->isEnabled());
@@ -378,7 +378,7 @@ private slots:
         MessageRecorder messages;
         LoginSession s;
         s.OperatorName = kSuper;
-        TChangePwdFm window(t.db(), s);
+        PasswordChangeWindow window(t.db(), s);
         window.show();
         window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("8316"));
         window.findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(QStringLiteral("1"));

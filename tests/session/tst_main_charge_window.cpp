@@ -4,8 +4,8 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "foundation/LoginSession.h"
-#include "readers/ShouFeiUt.h"
-#include "session/MainUt.h"
+#include "readers/ChargeWindowUi.h"
+#include "session/MainWindowUi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,10 +19,10 @@ class TestMainChargeWindow : public QObject
     Q_OBJECT
 
     // Acts on the charge window once the command has opened it modally.
-    static void onChargeWindow(const std::function<void(TShouFeiFm *)> &act)
+    static void onChargeWindow(const std::function<void(ChargeWindow *)> &act)
     {
         QTimer::singleShot(0, [act] {
-            auto *w = qobject_cast<TShouFeiFm *>(QApplication::activeModalWidget());
+            auto *w = qobject_cast<ChargeWindow *>(QApplication::activeModalWidget());
             QVERIFY(w);
             act(w);
         });
@@ -35,21 +35,21 @@ private slots:
         MessageRecorder messages;
         LoginSession s;
         s.OperatorName = QStringLiteral("小王");
-        TMainFm window(t.db(), s);
+        MainWindow window(t.db(), s);
         QAction *charge = window.command(QStringLiteral("收费"));
         QVERIFY(charge && charge->isEnabled());
 
-        TShouFeiFm *first = nullptr;
-        onChargeWindow([&first](TShouFeiFm *w) {
+        ChargeWindow *first = nullptr;
+        onChargeWindow([&first](ChargeWindow *w) {
             first = w;
             w->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("7"));
             w->findChild<QPushButton *>(QStringLiteral("Button2"))->click(); // 取消
         });
         charge->trigger();
         QVERIFY(first);
-        TShouFeiFm *second = nullptr;
+        ChargeWindow *second = nullptr;
         QString kept;
-        onChargeWindow([&second, &kept](TShouFeiFm *w) {
+        onChargeWindow([&second, &kept](ChargeWindow *w) {
             second = w;
             kept = w->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text();
             w->findChild<QPushButton *>(QStringLiteral("Button1"))->click(); // 确定
@@ -57,7 +57,7 @@ private slots:
         charge->trigger();
         QCOMPARE(second, first);
         QCOMPARE(kept, QStringLiteral("7"));
-        QCOMPARE(window.findChildren<TShouFeiFm *>().size(), 1);
+        QCOMPARE(window.findChildren<ChargeWindow *>().size(), 1);
         QCOMPARE(t.db().scalar(QStringLiteral("select 金额 from 收入")).toInt(), 7);
     }
 };

@@ -4,8 +4,8 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "foundation/LoginSession.h"
-#include "circulation/DueRecordUt.h"
-#include "session/MainUt.h"
+#include "circulation/OverdueListWindowUi.h"
+#include "session/MainWindowUi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,9 +117,9 @@ private slots:
         TestDatabase t(QStringLiteral("sqlite"));
         MessageRecorder messages;
         LoginSession all = sessionWith(QString());
-        TMainFm full(t.db(), all);
+        MainWindow full(t.db(), all);
         LoginSession s = sessionWith(right);
-        TMainFm window(t.db(), s);
+        MainWindow window(t.db(), s);
         for (const Expected &e : kCommands) {
             const QString caption = QString::fromUtf8(e.caption);
             QAction *withAll = full.command(caption);
@@ -149,7 +149,7 @@ private slots:
     {
         TestDatabase t(QStringLiteral("sqlite"));
         LoginSession s = sessionWith(QString());
-        TMainFm window(t.db(), s);
+        MainWindow window(t.db(), s);
         QCOMPARE(window.windowTitle(), QStringLiteral("星光图书馆"));
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("  当前管理员:小王"));
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("  当前数据库是: SQLite"));
@@ -157,7 +157,7 @@ private slots:
                  QStringLiteral("星光 www.example.cn"));
         s.config.abc = QStringLiteral("s");
         s.switches.a1Caption = QStringLiteral("保密");
-        TMainFm server(t.db(), s);
+        MainWindow server(t.db(), s);
         QCOMPARE(server.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("  当前系统是: PostgreSQL"));
         QVERIFY(server.command(QStringLiteral("保密设置")));
         // The server's backup command only points to the engine's own tool.
@@ -171,7 +171,7 @@ private slots:
         TestDatabase t(QStringLiteral("sqlite"));
         LoginSession s = sessionWith(QString());
         MessageRecorder messages;
-        TMainFm window(t.db(), s);
+        MainWindow window(t.db(), s);
         window.show();
         messages.answers.enqueue(false);
         QVERIFY(!window.close());
@@ -187,13 +187,13 @@ private slots:
         LoginSession s = sessionWith(QString());
         s.config.remindYN = QStringLiteral("1");
         MessageRecorder messages;
-        TMainFm window(t.db(), s);
-        QSignalSpy reminders(&window, &TMainFm::overdueReminderDue);
+        MainWindow window(t.db(), s);
+        QSignalSpy reminders(&window, &MainWindow::overdueReminderDue);
         // Each reminder opens the overdue list, modally; close it when it shows.
         int overdueLists = 0;
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&overdueLists] {
-            if (auto *list = qobject_cast<TDueRecordFm *>(QApplication::activeModalWidget())) {
+            if (auto *list = qobject_cast<OverdueListWindow *>(QApplication::activeModalWidget())) {
                 ++overdueLists;
                 list->reject();
             }
@@ -220,8 +220,8 @@ private slots:
         QTRY_COMPARE(overdueLists, 2);
 
         LoginSession off = sessionWith(QString());
-        TMainFm quiet(t.db(), off);
-        QSignalSpy none(&quiet, &TMainFm::overdueReminderDue);
+        MainWindow quiet(t.db(), off);
+        QSignalSpy none(&quiet, &MainWindow::overdueReminderDue);
         quiet.show();
         QCOMPARE(none.count(), 0);
         messages.answers << true << true;

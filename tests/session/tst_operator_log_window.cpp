@@ -8,7 +8,7 @@
 #include "foundation/GridWidget.h"
 #include "foundation/ListReport.h"
 #include "foundation/SheetReader.h"
-#include "session/AdminLogUt.h"
+#include "session/OperatorLogWindowUi.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -77,7 +77,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
         writeLog(t.db());
-        TAdminLogFm window(t.db());
+        OperatorLogWindow window(t.db());
         LogControls c(&window);
         QCOMPARE(window.windowTitle(), QStringLiteral("管理员日志"));
         QCOMPARE(c.grid()->visibleFields(), (QStringList{QStringLiteral("id"), QStringLiteral("事件"),
@@ -99,7 +99,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
         writeLog(t.db());
-        TAdminLogFm window(t.db());
+        OperatorLogWindow window(t.db());
         LogControls c(&window);
         QVERIFY(c.grid()->locate(QStringLiteral("事件"), QStringLiteral("修改")));
 
@@ -129,7 +129,7 @@ private slots:
         messages.clear();
         c.press(1);
         QVERIFY(messages.texts.isEmpty());
-        TAdminLogFm reopened(t.db());
+        OperatorLogWindow reopened(t.db());
         QCOMPARE(LogControls(&reopened).grid()->rowCount(), 1);
     }
 
@@ -141,7 +141,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
         writeLog(t.db());
-        TAdminLogFm window(t.db());
+        OperatorLogWindow window(t.db());
         m_opener.opened.clear();
         LogControls(&window).press(3);
         QCOMPARE(m_opener.opened.size(), 1);
@@ -169,7 +169,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
         writeLog(t.db());
-        TAdminLogFm window(t.db());
+        OperatorLogWindow window(t.db());
         GridWidget *grid = LogControls(&window).grid();
         grid->sortBy(QStringLiteral("管理员"), Qt::DescendingOrder);
         const std::unique_ptr<ListReport> report = window.report();

@@ -4,7 +4,7 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "foundation/LoginSession.h"
-#include "session/LoginUt.h"
+#include "session/SignInWindowUi.h"
 #include "session/SignIn.h"
 
 #include <QComboBox>
@@ -142,7 +142,7 @@ private slots:
         LoginSession s;
         s.config.csaccess = t.connectionString();
         SharedConnection db(QStringLiteral("login-window"));
-        TLoginFm login(db, s);
+        SignInWindow login(db, s);
         QVERIFY(login.prepare());
         auto *names = login.findChild<QComboBox *>(QStringLiteral("ComboBox1"));
         auto *password = login.findChild<QLineEdit *>(QStringLiteral("Edit1"));
@@ -152,7 +152,7 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
 
         bool signedIn = false;
-        connect(&login, &TLoginFm::signedIn, this, [&] { signedIn = true; });
+        connect(&login, &SignInWindow::signedIn, this, [&] { signedIn = true; });
         password->setText(QStringLiteral("wrong"));
         login.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
         QCOMPARE(messages.texts, QStringList{QStringLiteral("密码不正确!")});
@@ -175,7 +175,7 @@ private slots:
         LoginSession s;
         s.config.csaccess = t.connectionString();
         SharedConnection db(QStringLiteral("login-window-2"));
-        TLoginFm login(db, s);
+        SignInWindow login(db, s);
         QVERIFY(login.prepare());
         QCOMPARE(login.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QString());
         QCOMPARE(messages.texts, QStringList{QStringLiteral("请使用对应的版本@!bbb")});
@@ -187,7 +187,7 @@ private slots:
         MessageRecorder messages;
         LoginSession s; // csaccess "0": no usable connection string
         SharedConnection db(QStringLiteral("login-window-4"));
-        TLoginFm login(db, s);
+        SignInWindow login(db, s);
         QString shown;
         QTimer::singleShot(0, this, [&] {
             if (QWidget *w = QApplication::activeModalWidget()) {
@@ -208,7 +208,7 @@ private slots:
         LoginSession s;
         s.config.csaccess = QStringLiteral("Provider=SQLite;Data Source=%1;").arg(dir.filePath("book.db"));
         SharedConnection db(QStringLiteral("login-window-3"));
-        TLoginFm login(db, s);
+        SignInWindow login(db, s);
         QVERIFY(login.prepare());
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(messages.texts.first().contains(QStringLiteral("已新建数据库")));

@@ -3,9 +3,9 @@
 // values, on both engines.
 #include "StatisticsRows.h"
 #include "TestDatabase.h"
-#include "statistics/BkChartUt.h"
-#include "statistics/QkChartUt.h"
-#include "statistics/RdChartUt.h"
+#include "statistics/BookRankingWindowUi.h"
+#include "statistics/PeriodicalRankingWindowUi.h"
+#include "statistics/ReaderRankingWindowUi.h"
 
 #include <QBarCategoryAxis>
 #include <QChart>
@@ -73,7 +73,7 @@ private slots:
         for (int i = 0; i < books.size(); ++i)
             addBook(t.db(), QStringLiteral("000%1").arg(i), QString::fromUtf8(books[i].first), books[i].second);
 
-        TBkChartFm w(t.db());
+        BookRankingWindow w(t.db());
         w.resize(800, 500);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -123,7 +123,7 @@ private slots:
         for (int i = 0; i < books; ++i)
             addBook(t.db(), QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("书%1").arg(i), i);
         tx.commit();
-        TBkChartFm w(t.db());
+        BookRankingWindow w(t.db());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.rows().size(), bars);
@@ -143,14 +143,14 @@ private slots:
         addReader(t.db(), "R1", "张三", 6);
         addBook(t.db(), "B1", "不该出现", 99);
 
-        TQkChartFm q(t.db());
+        PeriodicalRankingWindow q(t.db());
         q.show();
         QVERIFY(QTest::qWaitForWindowExposed(&q));
         QCOMPARE(q.windowTitle(), QStringLiteral("期刊统计"));
         QCOMPARE(categories(q), QStringList{"读者文摘"});
         QCOMPARE(q.valueTexts(), QStringList{"4"});
 
-        TRdChartFm r(t.db());
+        ReaderRankingWindow r(t.db());
         r.show();
         QVERIFY(QTest::qWaitForWindowExposed(&r));
         QCOMPARE(r.windowTitle(), QStringLiteral("读者信息"));

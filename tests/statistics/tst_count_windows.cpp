@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The stock-taking window TDataCheckFm and the totals-per-class window TSortSearchFM,
+// The stock-taking window StockTakingWindow and the totals-per-class window ClassTotalsWindow,
 // opened offscreen on both engines.
 #include "ExternalTools.h"
 #include "MessageRecorder.h"
@@ -10,8 +10,8 @@
 #include "foundation/GridWidget.h"
 #include "foundation/ListReport.h"
 #include "foundation/ReportPreviewDialog.h"
-#include "statistics/DataCheckUt.h"
-#include "statistics/SortSearchUt.h"
+#include "statistics/StockTakingWindowUi.h"
+#include "statistics/ClassTotalsWindowUi.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -90,30 +90,30 @@ private slots:
         addBook(db, "B2", "乙", 0, 2);
 
         MessageRecorder messages;
-        TDataCheckFm w(db);
+        StockTakingWindow w(db);
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("数据盘点"));
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(w.findChild<QDateEdit *>("Dt1")->date(), day);
         QCOMPARE(w.findChild<QDateEdit *>("Dt2")->date(), day.addDays(1));
-        QCOMPARE(values(w, TDataCheckFm::periodLabelNames()),
-                 withValues(TDataCheckFm::periodLabelNames(), {"2", "1", "1", "0", "0", "5"}));
-        QCOMPARE(values(w, TDataCheckFm::totalLabelNames()),
-                 withValues(TDataCheckFm::totalLabelNames(), {"2", "0", "0", "2", "4", "5", "0"}));
+        QCOMPARE(values(w, StockTakingWindow::periodLabelNames()),
+                 withValues(StockTakingWindow::periodLabelNames(), {"2", "1", "1", "0", "0", "5"}));
+        QCOMPARE(values(w, StockTakingWindow::totalLabelNames()),
+                 withValues(StockTakingWindow::totalLabelNames(), {"2", "0", "0", "2", "4", "5", "0"}));
 
         // "查询" recounts the period; the totals stay as counted at opening.
         addBook(db, "B3", "丙", 0, 7);
         w.findChild<QDateEdit *>("Dt1")->setDate(day.addDays(-10));
         w.findChild<QDateEdit *>("Dt2")->setDate(day);
         w.findChild<QPushButton *>("Button1")->click();
-        QCOMPARE(values(w, TDataCheckFm::periodLabelNames()),
-                 withValues(TDataCheckFm::periodLabelNames(), {"4", "2", "0", "0", "0", "8"}));
+        QCOMPARE(values(w, StockTakingWindow::periodLabelNames()),
+                 withValues(StockTakingWindow::periodLabelNames(), {"4", "2", "0", "0", "0", "8"}));
         QCOMPARE(w.findChild<QLabel *>("LabelBooks")->text(), QStringLiteral("2"));
         // A "to" before "from" counts nothing, without a word.
         w.findChild<QDateEdit *>("Dt2")->setDate(day.addDays(-20));
         w.findChild<QPushButton *>("Button1")->click();
-        QCOMPARE(values(w, TDataCheckFm::periodLabelNames()),
-                 withValues(TDataCheckFm::periodLabelNames(), {"0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(values(w, StockTakingWindow::periodLabelNames()),
+                 withValues(StockTakingWindow::periodLabelNames(), {"0", "0", "0", "0", "0", "0"}));
         QVERIFY(messages.texts.isEmpty());
 
         w.findChild<QPushButton *>("Button3")->click();
@@ -124,7 +124,7 @@ private slots:
     void stockTakingPrintsItsImage()
     {
         OPEN_TEST_DATABASE(t, QStringLiteral("sqlite"));
-        TDataCheckFm w(t.db());
+        StockTakingWindow w(t.db());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.grab().save(QDir::temp().filePath(QStringLiteral("statistics-data-check.png")));
@@ -158,7 +158,7 @@ private slots:
         addPeriodical(db, "Q1", "刊", 0, 5, Money::fromText("8.5"), "期刊类");
 
         MessageRecorder messages;
-        TSortSearchFM w(db);
+        ClassTotalsWindow w(db);
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("分类统计"));
         QVERIFY(w.windowState() & Qt::WindowMaximized);

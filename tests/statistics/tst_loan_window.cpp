@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The loan-record window TBkJySearchFm, opened offscreen on both engines: its boxes,
+// The loan-record window LoanRecordsWindow, opened offscreen on both engines: its boxes,
 // the query and its refusals, the footer, print, export and delete.
 #include "ExternalTools.h"
 #include "MessageRecorder.h"
@@ -12,7 +12,7 @@
 #include "foundation/LoginSession.h"
 #include "foundation/ReportPreviewDialog.h"
 #include "foundation/SheetReader.h"
-#include "statistics/BkJySearchUt.h"
+#include "statistics/LoanRecordsWindowUi.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,7 +95,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         addLoans(t.db());
         MessageRecorder messages;
-        TBkJySearchFm w(t.db(), m_session);
+        LoanRecordsWindow w(t.db(), m_session);
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("借阅信息查询"));
         QVERIFY(w.windowState() & Qt::WindowMaximized);
@@ -145,7 +145,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         addLoans(t.db());
         MessageRecorder messages;
-        TBkJySearchFm w(t.db(), m_session);
+        LoanRecordsWindow w(t.db(), m_session);
         auto *query = child<QPushButton>(w, "Button1");
 
         // Nothing set: the message, and the grid keeps every row.
@@ -200,7 +200,7 @@ private slots:
         SharedConnection &db = t.db();
         addLoans(db);
         MessageRecorder messages;
-        TBkJySearchFm w(db, m_session);
+        LoanRecordsWindow w(db, m_session);
         auto *remove = child<QPushButton>(w, "Button5");
         QVERIFY(w.grid()->locate(QStringLiteral("名称"), QStringLiteral("西游记")));
 
@@ -238,7 +238,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         addLoans(t.db());
         MessageRecorder messages;
-        TBkJySearchFm w(t.db(), m_session);
+        LoanRecordsWindow w(t.db(), m_session);
 
         // The report: heads, one line per row with id first, and the totals line.
         const std::unique_ptr<ListReport> report = w.report();

@@ -8,8 +8,8 @@
 #include "foundation/Messages.h"
 #include "foundation/Schema.h"
 #include "foundation/SharedConnection.h"
-#include "session/LoginUt.h"
-#include "session/MainUt.h"
+#include "session/SignInWindowUi.h"
+#include "session/MainWindowUi.h"
 #include "session/SignIn.h"
 
 #include <QAction>
@@ -81,7 +81,7 @@ void save(QWidget *w, const QString &file)
 }
 
 // Runs a command and photographs the window it opens, modal or not.
-void shoot(TMainFm &main, const QString &caption, const QString &file)
+void shoot(MainWindow &main, const QString &caption, const QString &file)
 {
     QAction *action = main.command(caption);
     if (!action || !action->isEnabled()) {
@@ -154,14 +154,14 @@ int main(int argc, char *argv[])
     sampleRows(db);
 
     {
-        TLoginFm login(db, session);
+        SignInWindow login(db, session);
         login.prepare();
         login.show();
         QApplication::processEvents();
         save(&login, out.filePath(QStringLiteral("login.png")));
     }
     SignIn::signIn(db, session, QStringLiteral("超级管理员"), QStringLiteral("8316"));
-    TMainFm main(db, session);
+    MainWindow main(db, session);
     main.resize(1100, 700);
     main.show();
     QApplication::processEvents();

@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: MIT
+#include "circulation/ReturnWindowUi.h"
+#include "circulation/LendingWindowUi.h"
+#include "circulation/CounterFocus.h"
+#include "foundation/GridWidget.h"
+#include "foundation/LoginSession.h"
+#include "foundation/Messages.h"
+#include "foundation/SharedConnection.h"
+#include "foundation/WindowPartsUi.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<ReturnWindow> g_open;
+} // namespace
+
+ReturnWindow::ReturnWindow(SharedConnection &db, LoginSession &session, QWidget *parent)
+    : CounterWindow(parent), m_db(db), m_session(session), m_desk(db, session)
+{
+    g_open = this;
+    setObjectName(QStringLiteral("BkReturnFm"));
+    setWindowTitle(QStringLiteral("归还操作"));
+    auto box = [this](const char *name, bool readOnly) { return WindowParts::lineEdit(this, name, readOnly); };
+    auto button = [this](const char *name, const QString &text) { return WindowParts::button(this, name, text); };
+
+    m_itemNumberEdit = box("Edit1", false);
+    m_barcodeEdit = box("Edit2", false);
+    m_readerNumberEdit = box("Edit3", false);
+    m_cardNumberEdit = box("Edit8", false);
+    m_searchButton = button("Button4", QStringLiteral("搜索"));
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("图书编号"), this));
+    search->addWidget(m_itemNumberEdit, 1);
+    search->addWidget(new QLabel(QStringLiteral("条形码"), this));
+    search->addWidget(m_barcodeEdit, 1);
+    search->addWidget(new QLabel(QStringLiteral("读者编号"), this));
+    search->addWidget(m_readerNumberEdit, 1);
+    search->addWidget(new QLabel(QStringLiteral("读者卡号"), this));
+    search->addWidget(m_cardNumberEdit, 1);
+    search->addWidget(m_searchButton);
+
+    m_grid = new GridWidget(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setColumns({GridColumn("编号"), GridColumn("名称"), GridColumn("条形码"), GridColumn("读者编号"),
+                         GridColumn("读者姓名"), GridColumn("借阅日期").date(), GridColumn("借阅经手人"),
+                         GridColumn("类别"), GridColumn("应还日期").date()});
+    m_grid->setKeyField(QStringLiteral("id"));
+    m_countLabel = new QLabel(this);
+    m_countLabel->setObjectName(QStringLiteral("countLabel"));
+
+    m_currentGroup = new QGroupBox(QStringLiteral("当前记录"), this);
+    m_currentGroup->setObjectName(QStringLiteral("GroupBox1"));
+    m_loanReaderEdit = box("loanReader", true);
+    m_loanReaderNameEdit = box("loanReaderName", true);
+    m_loanNumberEdit = box("loanNumber", true);
+    m_loanTitleEdit = box("loanTitle", true);
+    m_loanDateEdit = box("loanDate", true);
+    m_itemShelfEdit = box("itemShelf", true);
+    m_rentDaysEdit = box("Edit4", false);
+    m_rentEdit = box("Edit5", false);
+    m_overdueDaysEdit = box("Edit6", true);
+    m_fineEdit = box("Edit7", true);
+    m_currentForm = new QFormLayout(m_currentGroup);
+    m_currentForm->addRow(QStringLiteral("读者编号"), m_loanReaderEdit);
+    m_currentForm->addRow(QStringLiteral("读者姓名"), m_loanReaderNameEdit);
+    m_currentForm->addRow(QStringLiteral("图书编号"), m_loanNumberEdit);
+    m_currentForm->addRow(QStringLiteral("名称"), m_loanTitleEdit);
+    m_currentForm->addRow(QStringLiteral("借阅日期"), m_loanDateEdit);
+    m_currentForm->addRow(QStringLiteral("存放位置"), m_itemShelfEdit);
+    m_currentForm->addRow(QStringLiteral("实际租期"), m_rentDaysEdit);
+    m_currentForm->addRow(QStringLiteral("实际租金"), m_rentEdit);
+    m_currentForm->addRow(QStringLiteral("超期天数"), m_overdueDaysEdit);
+    m_currentForm->addRow(QStringLiteral("超期罚金"), m_fineEdit);
+
+    m_damageCheck = new QCheckBox(QStringLiteral("破损/丢失/赔偿"), this);
+    m_damageCheck->setObjectName(QStringLiteral("CheckBox1"));
+    m_detailsGroup = new QGroupBox(this);
+    m_detailsGroup->setObjectName(QStringLiteral("GroupBox2"));
+    m_conditionCombo = new QComboBox(m_detailsGroup);
+    m_conditionCombo->setObjectName(QStringLiteral("DBComboBox1"));
+    m_conditionCombo->setEditable(true);
+    m_compensationEdit = new QLineEdit(m_detailsGroup);
+    m_compensationEdit->setObjectName(QStringLiteral("DBEdit6"));
+    m_remarkText = new QPlainTextEdit(m_detailsGroup);
+    m_remarkText->setObjectName(QStringLiteral("DBMemo1"));
+    m_remarkText->setMaximumHeight(70);
+    auto *details = new QFormLayout(m_detailsGroup);
+    details->addRow(QStringLiteral("物品状况:"), m_conditionCombo);
+    details->addRow(QStringLiteral("赔偿金额:"), m_compensationEdit);
+    details->addRow(QStringLiteral("归还备注:"), m_remarkText);
+
+    m_returnButton = button("Button1", QStringLiteral("归还"));
+    m_clearButton = button("Button2", QStringLiteral("取消"));
+    m_closeButton = button("Button3", QStringLiteral("退出"));
+    auto *side = new QVBoxLayout;
+    side->addWidget(m_currentGroup);
+    side->addWidget(m_damageCheck);
+    side->addWidget(m_detailsGroup);
+    side->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_returnButton);
+    buttons->addWidget(m_clearButton);
+    buttons->addWidget(m_closeButton);
+    side->addLayout(buttons);
+    auto *list = new QVBoxLayout;
+    list->addWidget(m_grid, 1);
+    list->addWidget(m_countLabel);
+    auto *middle = new QHBoxLayout;
+    middle->addLayout(list, 3);
+    middle->addLayout(side, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(search);
+    layout->addLayout(middle, 1);
+    resize(1000, 560);
+
+    auto *lending = new QAction(QStringLiteral("借阅"), this);
+    lending->setObjectName(QStringLiteral("N_Borrow"));
+    lending->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(lending);
+    connect(lending, &QAction::triggered, this, [this] { LendingWindow::open(this, m_db, m_session, false); });
+
+    for (QLineEdit *e : {m_itemNumberEdit, m_barcodeEdit, m_readerNumberEdit})
+        connect(e, &QLineEdit::returnPressed, this, &ReturnWindow::searchLoans);
+    connect(m_cardNumberEdit, &QLineEdit::returnPressed, this, &ReturnWindow::findByCard);
+    connect(m_rentDaysEdit, &QLineEdit::textEdited, this, &ReturnWindow::daysEdited);
+    connect(m_searchButton, &QPushButton::clicked, this, &ReturnWindow::searchLoans);
+    connect(m_grid, &GridWidget::currentRowChanged, this, &ReturnWindow::showCurrent);
+    connect(m_damageCheck, &QCheckBox::toggled, m_detailsGroup, &QWidget::setVisible);
+    connect(m_returnButton, &QPushButton::clicked, this, &ReturnWindow::returnCurrentLoan);
+    connect(m_clearButton, &QPushButton::clicked, this, &ReturnWindow::clearAll);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Show.
+    const LibrarySwitches &s = m_session.switches;
+    WindowParts::setRowVisible(m_currentForm, m_rentEdit, s.启用租金功能);
+    WindowParts::setRowVisible(m_currentForm, m_overdueDaysEdit, s.启用超期罚金);
+    WindowParts::setRowVisible(m_currentForm, m_fineEdit, s.启用超期罚金);
+    clearAll();
+    try {
+        m_focus = CounterFocus::read(m_db).returnFocus;
+    } catch (const DatabaseError &e) {
+        Messages::warn(this, e.message());
+    }
+    m_damageCheck->setChecked(false);
+    m_detailsGroup->setVisible(false);
+    focusPreferredBox();
+}
+
+ReturnWindow::~ReturnWindow() = default;
+
+ReturnWindow *ReturnWindow::current()
+{
+    return g_open.data();
+}
+
+void ReturnWindow::open(QWidget *parent, SharedConnection &db, LoginSession &session)
+{
+    ReturnWindow *w = current();
+    if (!w) {
+        w = new ReturnWindow(db, session, parent);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setWindowFlag(Qt::Window);
+        w->setModal(false);
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void ReturnWindow::firstFocus()
+{
+    focusPreferredBox();
+}
+
+QDialog *ReturnWindow::partner() const
+{
+    return LendingWindow::current();
+}
+
+void ReturnWindow::clearAll()
+{
+    for (QLineEdit *e : {m_itemNumberEdit, m_barcodeEdit, m_readerNumberEdit, m_rentDaysEdit, m_rentEdit, m_overdueDaysEdit, m_fineEdit, m_cardNumberEdit})
+        e->clear();
+    m_itemNumberEdit->selectAll();
+    m_grid->close();
+    showCurrent();
+    m_conditionCombo->clear();
+    m_conditionCombo->addItems({QStringLiteral("完好"), QStringLiteral("破损"), QStringLiteral("丢失")});
+    showCount();
+}
+
+void ReturnWindow::showCount()
+{
+    m_countLabel->setText(QStringLiteral("当前数量:%1").arg(m_grid->isOpen() ? m_grid->rowCount() : 0));
+}
+
+void ReturnWindow::focusPreferredBox()
+{
+    if (m_focus == QStringLiteral("图书编号"))
+        m_itemNumberEdit->setFocus();
+    else if (m_focus == QStringLiteral("条形码"))
+        m_barcodeEdit->setFocus();
+    else if (m_focus == QStringLiteral("读者编号"))
+        m_readerNumberEdit->setFocus();
+}
+
+void ReturnWindow::searchLoans()
+{
+    const BoundQuery query = ReturnDesk::searchQuery(m_itemNumberEdit->text(), m_barcodeEdit->text(), m_readerNumberEdit->text());
+    if (query.sql.isEmpty()) {
+        Messages::warn(this, QStringLiteral("请输入搜索条件!"));
+        return;
+    }
+    try {
+        m_grid->open(m_db, query.sql, query.values);
+    } catch (const DatabaseError &e) {
+        Messages::warn(this, e.message());
+        return;
+    }
+    showCurrent();
+    if (m_hasLoan) {
+        const QString notice = m_desk.fineNotice(m_desk.figures(m_loan));
+        if (!notice.isEmpty())
+            Messages::info(this, notice);
+    }
+    showCount();
+}
+
+void ReturnWindow::findByCard()
+{
+    if (m_cardNumberEdit->text().isEmpty())
+        return;
+    QString reader;
+    if (!m_desk.readerOfCard(m_cardNumberEdit->text(), &reader)) {
+        Messages::warn(this, QStringLiteral("找不到该卡号的资料!"));
+        return;
+    }
+    m_readerNumberEdit->setText(reader);
+    m_cardNumberEdit->clear();
+    searchLoans();
+}
+
+void ReturnWindow::showCurrent()
+{
+    m_hasLoan = false;
+    if (m_grid->isOpen() && m_grid->currentRow() >= 0) {
+        try {
+            m_hasLoan = m_desk.loan(m_grid->value(QStringLiteral("id")).toLongLong(), &m_loan);
+            m_itemShelfEdit->setText(m_hasLoan ? m_desk.shelfOf(m_loan) : QString());
+        } catch (const DatabaseError &e) {
+            Messages::warn(this, e.message());
+            m_hasLoan = false;
+        }
+    }
+    const LoanRow none;
+    const LoanRow &r = m_hasLoan ? m_loan : none;
+    m_loanReaderEdit->setText(r.读者编号);
+    m_loanReaderNameEdit->setText(r.读者姓名);
+    m_loanNumberEdit->setText(r.编号);
+    m_loanTitleEdit->setText(r.名称);
+    m_loanDateEdit->setText(r.借阅日期.toString(QStringLiteral("yyyy-MM-dd")));
+    if (!m_hasLoan) {
+        m_itemShelfEdit->clear();
+        for (QLineEdit *e : {m_rentDaysEdit, m_rentEdit, m_overdueDaysEdit, m_fineEdit})
+            e->clear();
+        return;
+    }
+    const ReturnFigures f = m_desk.figures(m_loan);
+    m_rentDaysEdit->setText(QString::number(f.实际租期));
+    m_rentEdit->setText(f.实际租金.toString());
+    m_overdueDaysEdit->setText(QString::number(f.超期天数));
+    m_fineEdit->setText(f.罚金.toString());
+    const ReturnDesk::Input in = m_desk.proposal(m_loan);
+    m_conditionCombo->setCurrentText(in.condition);
+    m_compensationEdit->setText(in.compensation);
+    m_remarkText->setPlainText(in.remark);
+}
+
+void ReturnWindow::daysEdited()
+{
+    // Days typed over: the rent follows them at the loan's daily rate.
+    bool whole = false;
+    const int days = m_rentDaysEdit->text().trimmed().toInt(&whole);
+    if (m_hasLoan && whole)
+        m_rentEdit->setText(ReturnFigures::rentFor(days, m_loan.租金).toString());
+}
+
+void ReturnWindow::returnCurrentLoan()
+{
+    if (!m_hasLoan) {
+        showCount();
+        return;
+    }
+    ReturnDesk::Input in;
+    in.days = m_rentDaysEdit->text();
+    in.rent = m_rentEdit->text();
+    in.fine = Money::fromText(m_fineEdit->text());
+    in.condition = m_conditionCombo->currentText();
+    in.compensation = m_compensationEdit->text();
+    in.remark = m_remarkText->toPlainText();
+    const ReturnDesk::Outcome out = m_desk.returnLoan(m_loan, in);
+    if (!out.ok) {
+        Messages::warn(this, out.message);
+        return;
+    }
+    Messages::info(this, out.message);
+    // The returned loan drops out; the search stays for the next one.
+    try {
+        m_grid->open(m_db, m_grid->statement(), m_grid->values());
+    } catch (const DatabaseError &e) {
+        Messages::warn(this, e.message());
+    }
+    focusPreferredBox();
+    showCurrent();
+    showCount();
+}

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+#include "import/MarcImportWindowUi.h"
+
+#include "foundation/DayClock.h"
+#include "foundation/ExcelExportUi.h"
+#include "foundation/LoginSession.h"
+#include "foundation/Messages.h"
+#include "foundation/SharedConnection.h"
+#include "import/ImportFileUi.h"
+#include "import/MarcFile.h"
+#include "import/MarcImport.h"
+#include "import/MarcRecord.h"
+#include "import/SheetImport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTime>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+template <typename W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QString elapsedText(qint64 ms)
+{
+    return QTime(0, 0).addMSecs(int(ms)).toString(QStringLiteral("hh:mm:ss"));
+}
+} // namespace
+
+MarcImportWindow::MarcImportWindow(SharedConnection &db, const LoginSession &session, QWidget *parent)
+    : ImportDialog(parent), m_db(db), m_session(session)
+{
+    setObjectName(QStringLiteral("InMarcFm"));
+    setWindowTitle(QStringLiteral("马克marc数据导入"));
+    m_openButton = named(new QPushButton(QStringLiteral("打开marc文件"), this), "Button1");
+    m_readButton = named(new QPushButton(QStringLiteral("读取marc数据"), this), "Button2");
+    m_importButton = named(new QPushButton(QStringLiteral("导入本系统"), this), "Button3");
+    m_makeExcelButton = named(new QPushButton(QStringLiteral("生成Excel"), this), "Button5");
+    m_listToExcelButton = named(new QPushButton(QStringLiteral("LvToExcel"), this), "Button6");
+    m_exitButton = named(new QPushButton(QStringLiteral("exit"), this), "Button4");
+    holdWhileRunning({m_openButton, m_readButton, m_importButton, m_makeExcelButton, m_listToExcelButton, m_exitButton});
+    m_startNumberEdit = named(new QLineEdit(this), "Edit1");
+    m_failedStatementEdit = named(new QLineEdit(this), "Edit2");
+    m_failedStatementEdit->setReadOnly(true);
+    m_reportText = named(new QPlainTextEdit(this), "Memo1");
+    m_reportText->setReadOnly(true);
+    m_readCountLabel = named(new QLabel(this), "Label1");
+    m_readTimeLabel = named(new QLabel(this), "Label2");
+    m_importTimeLabel = named(new QLabel(this), "Label12");
+    m_progressBar = named(new QProgressBar(this), "ProgressBar1");
+    m_recordsList = named(new QTreeWidget(this), "ListView1");
+    m_recordsList->setHeaderLabels(MarcRecord::valueNames());
+    m_recordsList->setRootIsDecorated(false);
+    m_recordsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only the first column (名称) is edited in place.
+    connect(m_recordsList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int column) {
+        if (column == 0 && !isRunning())
+            m_recordsList->editItem(item, 0);
+    });
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_openButton, m_readButton, m_importButton, m_makeExcelButton, m_listToExcelButton, m_exitButton})
+        buttons->addWidget(b);
+    auto *start = new QHBoxLayout;
+    start->addWidget(new QLabel(QStringLiteral("自动编号起始值(每条自动加一)"), this));
+    start->addWidget(m_startNumberEdit);
+    start->addWidget(m_readCountLabel);
+    start->addWidget(m_readTimeLabel);
+    start->addWidget(m_importTimeLabel);
+    start->addStretch();
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(buttons);
+    all->addLayout(start);
+    all->addWidget(m_progressBar);
+    all->addWidget(m_reportText, 1);
+    all->addWidget(m_recordsList, 4);
+    all->addWidget(m_failedStatementEdit);
+    resize(960, 640);
+
+    m_readButton->setEnabled(false);
+    connect(m_openButton, &QPushButton::clicked, this, &MarcImportWindow::chooseFile);
+    connect(m_readButton, &QPushButton::clicked, this, &MarcImportWindow::readRecords);
+    connect(m_importButton, &QPushButton::clicked, this, &MarcImportWindow::importRecords);
+    connect(m_makeExcelButton, &QPushButton::clicked, this, &MarcImportWindow::makeExcel);
+    connect(m_listToExcelButton, &QPushButton::clicked, this, &MarcImportWindow::listToExcel);
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void MarcImportWindow::chooseFile()
+{
+    m_recordsList->clear();
+    // The default start number: seconds, then month and day without leading zeros.
+    m_startNumberEdit->setText(DayClock::now().toString(QStringLiteral("ssMd")));
+    const QString path = ImportFile::choose(this, QString());
+    if (path.isEmpty())
+        return;
+    m_path = path;
+    m_readButton->setEnabled(true);
+}
+
+void MarcImportWindow::readRecords()
+{
+    if (!QFile::exists(m_path))
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    setRunning(true);
+    QElapsedTimer sincePaint;
+    sincePaint.start();
+    const MarcFileResult file = MarcFile::read(m_path, [&](const MarcFileRecord &r, int total) {
+        if (r.result.ok())
+            new QTreeWidgetItem(m_recordsList, r.result.record.values());
+        else
+            m_reportText->appendPlainText(QStringLiteral("第%1条记录无法读取: %2").arg(r.number).arg(r.result.reason));
+        if (sincePaint.elapsed() > 100 || r.number % 200 == 0) {
+            m_readCountLabel->setText(QStringLiteral("已导入:") + QString::number(m_recordsList->topLevelItemCount()));
+            m_progressBar->setMaximum(total);
+            m_progressBar->setValue(r.number);
+            QApplication::processEvents();
+            sincePaint.restart();
+        }
+        return true;
+    });
+    setRunning(false);
+    if (!file.opened) {
+        Messages::warn(this, file.fileError);
+        return;
+    }
+    m_readCountLabel->setText(QStringLiteral("已导入:") + QString::number(m_recordsList->topLevelItemCount()));
+    m_readTimeLabel->setText(elapsedText(timer.elapsed()));
+    m_readButton->setEnabled(false);
+    m_importButton->setEnabled(true);
+}
+
+void MarcImportWindow::importRecords()
+{
+    const int count = m_recordsList->topLevelItemCount();
+    if (count == 0)
+        return;
+    qint64 start = 0;
+    if (!MarcImport::parseStart(m_startNumberEdit->text(), &start)) {
+        Messages::warn(this, MarcImport::invalidStartMessage());
+        m_startNumberEdit->selectAll();
+        m_startNumberEdit->setFocus();
+        return;
+    }
+    QString typed;
+    if (!Messages::askPassword(this, &typed) || !SheetImport::passwordMatches(typed)) {
+        Messages::warn(this, SheetImport::wrongPasswordMessage());
+        return;
+    }
+    QList<MarcImportRow> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        QStringList values;
+        for (int c = 0; c < m_recordsList->columnCount(); ++c)
+            values << m_recordsList->topLevelItem(i)->text(c);
+        rows.append({i, values});
+    }
+    setRunning(true);
+    m_progressBar->setMaximum(count);
+    QElapsedTimer sincePaint;
+    sincePaint.start();
+    const ImportResult result =
+        MarcImport::run(rows, start, m_session.OperatorName, m_db, [&](int row, int) {
+            if (row % 50 == 0 || sincePaint.elapsed() > 100) {
+                m_progressBar->setValue(row);
+                QApplication::processEvents();
+                sincePaint.restart();
+            }
+        });
+    m_progressBar->setValue(count);
+    setRunning(false);
+    if (!result.lastFailedStatement().isEmpty())
+        m_failedStatementEdit->setText(result.lastFailedStatement());
+    for (const QString &line : result.memoLines())
+        m_reportText->appendPlainText(line);
+    m_importTimeLabel->setText(QStringLiteral("时间:") + elapsedText(result.elapsedMs));
+    Messages::info(this, QStringLiteral("完成!"));
+    m_importButton->setEnabled(false);
+}
+
+void MarcImportWindow::exportList()
+{
+    ExcelExportUi::exportTree(this, *m_recordsList, windowTitle());
+}
+
+void MarcImportWindow::makeExcel()
+{
+    if (m_recordsList->topLevelItemCount() == 0)
+        return;
+    exportList();
+    Messages::info(this, QStringLiteral("结束"));
+}
+
+void MarcImportWindow::listToExcel()
+{
+    exportList();
+}
