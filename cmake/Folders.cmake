@@ -1,8 +1,8 @@
 # Each folder of src/ is two libraries: <name>_core (rules, statements; no QtWidgets)
 # and <name>_ui (windows). A source file belongs to the windows library when its name
-# ends in Ut, Widget, Dialog or Ui (TBkBorrowFm lives in BkBorrowUt.cpp); every other
+# ends in Widget, Dialog or Ui (LendingWindow lives in LendingWindowUi.cpp); every other
 # source file is core.
-set(UI_FILE_REGEX "(Ut|Widget|Dialog|Ui)\\.(cpp|h)$")
+set(UI_FILE_REGEX "(Widget|Dialog|Ui)\\.(cpp|h)$")
 
 function(library_folder name)
   cmake_parse_arguments(LF "" "" "CORE_DEPS;UI_DEPS" ${ARGN})
