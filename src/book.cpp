@@ -4,6 +4,7 @@
 #include "foundation/LoginSession.h"
 #include "foundation/MessageBoxUi.h"
 #include "foundation/SharedConnection.h"
+#include "foundation/StandardTextsUi.h"
 #include "session/SignInWindowUi.h"
 #include "session/MainWindowUi.h"
 
@@ -17,6 +18,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("图书管理系统"));
     QApplication::setApplicationDisplayName(QStringLiteral("图书管理系统"));
+    if (!StandardTexts::installChinese(app))
+        qWarning("%s is missing (package qt6-translations-l10n): standard buttons stay English",
+                 qPrintable(StandardTexts::chineseFile()));
     if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
         QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
 

@@ -348,14 +348,12 @@ void BookAddWindow::findPublisherByBarcode()
 
 void BookAddWindow::checkBarcode()
 {
-    try {
+    Messages::attempt(this, [&] {
         findPublisherByBarcode();
         const bool stored = BookRegistration(m_db, m_session.OperatorName).barcodeStored(m_barcodeEdit->text());
         if (m_session.config.bcCc == QLatin1String("1") && stored)
             Messages::info(this, QStringLiteral("提示:数据库中已经有该条码!"));
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
     fillIsbnFromBarcode(); // the key's release follows
 }
 
@@ -371,15 +369,13 @@ void BookAddWindow::fillBarcodeFromIsbn()
 
 void BookAddWindow::proposeCallNumber()
 {
-    try {
+    Messages::attempt(this, [&] {
         const CallNumber c = CallNumber::propose(m_db, m_classNumberEdit->text());
         if (!c.isValid())
             return;
         m_callNumberEdit->setText(c.callNumber);
         m_sequenceNumberEdit->setText(QString::number(c.zch));
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }
 
 void BookAddWindow::updateDonorBox()

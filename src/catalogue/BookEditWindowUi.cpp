@@ -109,28 +109,24 @@ void BookEditWindow::updateDonorBox()
 }
 void BookEditWindow::findPublisherByBarcode()
 {
-    try {
+    Messages::attempt(this, [&] {
         const PublisherMatch m = PublisherMatch::byBarcode(m_db, boxText(QStringLiteral("条形码")));
         if (!m.found)
             return;
         setBoxText(QStringLiteral("isbn"), m.isbnPrefix);
         setBoxText(QStringLiteral("出版社"), m.name);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }
 
 void BookEditWindow::proposeCallNumber()
 {
-    try {
+    Messages::attempt(this, [&] {
         const CallNumber c = CallNumber::propose(m_db, boxText(QStringLiteral("分类号")));
         if (!c.isValid())
             return;
         setBoxText(QStringLiteral("索书号"), c.callNumber);
         setBoxText(QStringLiteral("zch"), QString::number(c.zch));
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }
 
 void BookEditWindow::save()

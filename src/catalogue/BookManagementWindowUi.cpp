@@ -42,7 +42,8 @@ BookManagementWindow::BookManagementWindow(SharedConnection &db, LoginSession &s
     buildToolBar();
     addSearchFields({QStringLiteral("编号"), QStringLiteral("条形码"), QStringLiteral("名称"), QStringLiteral("索书号"),
                      QStringLiteral("分类"), QStringLiteral("二级分类"), QStringLiteral("存放位置"),
-                     QStringLiteral("作者"), QStringLiteral("译者"), QStringLiteral("来源")});
+                     QStringLiteral("作者"), QStringLiteral("译者"), QStringLiteral("来源")},
+                    QStringLiteral("编号"));
     m_searchButton = new QPushButton(QStringLiteral("查询"), this);
     m_searchButton->setObjectName(QStringLiteral("Button1"));
     m_dateRangeCheck = new QCheckBox(QStringLiteral("入库时间"), this);
@@ -72,7 +73,8 @@ BookManagementWindow::BookManagementWindow(SharedConnection &db, LoginSession &s
              GridColumn("出版时间").text(), GridColumn(QStringLiteral("a1"), s.a1Caption),
              GridColumn(QStringLiteral("a2"), s.a2Caption), GridColumn(QStringLiteral("a3"), s.a3Caption),
              GridColumn("页数"), GridColumn("isbn", "ISBN"), GridColumn("版次"), GridColumn("状态"), GridColumn("附件"),
-             GridColumn("简介").hide(), GridColumn("图片地址").hide(), GridColumn("绝对地址").hide()});
+             GridColumn("简介").hide(), GridColumn("图片地址").hide(), GridColumn("绝对地址").hide()},
+            QStringLiteral("编号"));
     m_gridMenu = new QMenu(this);
     m_recommendAction = m_gridMenu->addAction(QStringLiteral("推荐"));
     m_recommendAction->setObjectName(QStringLiteral("N1"));
@@ -107,7 +109,8 @@ BookManagementWindow::~BookManagementWindow() = default;
 
 void BookManagementWindow::buildToolBar()
 {
-    addListTools("编辑");
+    addRecordTools("编辑");
+    addListTools();
     addTool("ToolButton6", "打印", [this] { print(ListPrint, false); });
     addTool("ToolButton9", "打印条码", [this] { print(BarcodePrint, false); });
     addTool("ToolButton11", "打印标签", [this] { print(LabelPrint, false); });
@@ -193,15 +196,13 @@ void BookManagementWindow::recommendCurrent()
     if (!PromptDialog::run(this, QStringLiteral("推荐理由"), QStringLiteral("不能大于25个汉字或50个字符:"), QString(),
                            QChar(), &reason))
         return;
-    try {
+    Messages::attempt(this, [&] {
         QString message;
         Recommendations(m_db).recommend(m_grid->value(QStringLiteral("编号")).toString(), reason,
                                         m_session.rights, m_session.OperatorName, &message);
         if (!message.isEmpty())
             Messages::warn(this, message);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }
 
 void BookManagementWindow::print(int kind, bool currentOnly)

@@ -39,15 +39,13 @@ void setTextOf(QWidget *box, const QString &text)
 
 void fillKeepingText(QWidget *window, const SharedConnection &db, std::initializer_list<ChoiceList> lists)
 {
-    try {
+    Messages::attempt(window, [&] {
         for (const ChoiceList &l : lists) {
             const QString keep = l.box->currentText();
             l.box->addItems(ChoiceLists::items(db, QString::fromUtf8(l.table), QString::fromUtf8(l.column)));
             setComboText(l.box, keep);
         }
-    } catch (const DatabaseError &e) {
-        Messages::warn(window, e.message());
-    }
+    });
 }
 
 } // namespace CatalogueBoxes

@@ -19,6 +19,11 @@
 
 using namespace CatalogueBoxes;
 
+namespace {
+// An empty date shows as a blank: the lowest day of the box stands for it.
+const QDate kNoDate(1900, 1, 1);
+} // namespace
+
 CatalogueEditDialog::CatalogueEditDialog(SharedConnection &db, LoginSession &session, const QString &table,
                                          QWidget *parent)
     : QDialog(parent), m_db(db), m_session(session), m_row(db, table)
@@ -61,6 +66,8 @@ QGridLayout *CatalogueEditDialog::buildBoxes(const QList<CatalogueBoxes::Box> &b
             auto *d = new QDateEdit(this);
             d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             d->setCalendarPopup(true);
+            d->setMinimumDate(kNoDate);
+            d->setSpecialValueText(QStringLiteral(" "));
             w = d;
             break;
         }
@@ -97,14 +104,12 @@ void CatalogueEditDialog::fillChoiceLists(bool tellEachFailure)
     for (const Box &b : m_boxList) {
         if (b.kind != Combo || !b.table)
             continue;
-        try {
+        const bool filled = Messages::attempt(this, [&] {
             qobject_cast<QComboBox *>(box(QString::fromUtf8(b.field)))
                 ->addItems(ChoiceLists::items(m_db, QString::fromUtf8(b.table), QString::fromUtf8(b.column)));
-        } catch (const DatabaseError &e) {
-            Messages::warn(this, e.message());
-            if (!tellEachFailure)
-                return;
-        }
+        });
+        if (!filled && !tellEachFailure)
+            return;
     }
 }
 
@@ -128,13 +133,11 @@ void CatalogueEditDialog::layOut(QGridLayout *boxes)
 
 bool CatalogueEditDialog::loadRow(const QString &number)
 {
-    try {
-        if (!m_row.load(number)) {
-            Messages::warn(this, QStringLiteral("没有找到编号为%1的%2.").arg(number, m_row.table()));
-            return false;
-        }
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    bool found = false;
+    if (!Messages::attempt(this, [&] { found = m_row.load(number); }))
+        return false;
+    if (!found) {
+        Messages::warn(this, QStringLiteral("没有找到编号为%1的%2.").arg(number, m_row.table()));
         return false;
     }
     return true;
@@ -156,7 +159,7 @@ void CatalogueEditDialog::rowToBoxes()
         const QString field = QString::fromUtf8(b.field);
         if (b.kind == DateBox) {
             const QDateTime at = SqlValues::toDateTime(m_row.value(field));
-            qobject_cast<QDateEdit *>(box(field))->setDate(at.isValid() ? at.date() : QDate(2000, 1, 1));
+            qobject_cast<QDateEdit *>(box(field))->setDate(at.isValid() ? at.date() : kNoDate);
         } else {
             setBoxText(field, m_row.text(field));
         }
@@ -170,11 +173,8 @@ void CatalogueEditDialog::boxesToRow(const QStringList &kept)
         if (kept.contains(field))
             continue;
         if (b.kind == DateBox) {
-            // The date box changes the day and keeps the time of day.
-            const QDateTime stored = SqlValues::toDateTime(m_row.stored(field));
             const QDate chosen = qobject_cast<QDateEdit *>(box(field))->date();
-            if (!stored.isValid() || stored.date() != chosen)
-                m_row.setValue(field, QDateTime(chosen, stored.isValid() ? stored.time() : QTime(0, 0)));
+            m_row.setDate(field, chosen == kNoDate ? QDate() : chosen);
             continue;
         }
         m_row.setText(field, boxText(field));

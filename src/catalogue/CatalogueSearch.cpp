@@ -4,8 +4,6 @@
 #include "foundation/SqlDialect.h"
 #include "foundation/SqlValues.h"
 
-#include <QDateTime>
-
 namespace CatalogueSearch {
 namespace {
 
@@ -32,11 +30,6 @@ QString likeTerm(const QString &table, const QString &column, const QString &val
     if (text && value.toLower() != value.toUpper())
         return column + SqlValues::likeContains();
     return QStringLiteral("cast(%1 as text)").arg(column) + SqlValues::likeContains();
-}
-
-QVariant midnight(const QDate &date)
-{
-    return QDateTime(date, QTime(0, 0));
 }
 
 } // namespace
@@ -67,10 +60,10 @@ SearchBuild books(const BookQuery &query)
     const QString value = query.value.trimmed();
     if (value.isEmpty() && !query.dateRange)
         return SearchBuild::refused(QStringLiteral("请填写好查询条件!"));
-    const QString range = QStringLiteral("入库时间 >=? and 入库时间<=?");
+    const QString range = QStringLiteral("入库时间 >=? and 入库时间<?");
     if (value.isEmpty())
         return SearchBuild::ready({QStringLiteral("select * from 图书 where ") + range,
-                                   {midnight(query.from), midnight(query.to)}});
+                                   SqlValues::dayRange(query.from, query.to)});
     const QString column = columnOf(kBooks, field);
     if (column.isEmpty())
         return SearchBuild::refused(unknownFieldMessage(kBooks, field));
@@ -85,7 +78,7 @@ SearchBuild books(const BookQuery &query)
     }
     if (query.dateRange) {
         s.sql += QStringLiteral(" and ") + range;
-        s.values << midnight(query.from) << midnight(query.to);
+        s.values << SqlValues::dayRange(query.from, query.to);
     }
     s.sql += QStringLiteral(" order by 1,2");
     return SearchBuild::ready(s);

@@ -25,7 +25,7 @@ QString unknownFieldMessage(const QString &table, const QString &field);
 
 // The one-field search of book management: an empty field is 编号; an empty value
 // (trimmed) without the date range is "请填写好查询条件!"; with the range and no value
-// every book registered from `from` to midnight at the start of `to`, unordered; else
+// every book registered on a day from `from` to `to`, both whole days, unordered; else
 // the field matched exactly or as a substring (within the range when given), ordered
 // by the first two columns.
 struct BookQuery {

@@ -40,14 +40,12 @@ OperatorEntryCountWindow::OperatorEntryCountWindow(SharedConnection &db, LoginSe
     connect(m_printButton, &QPushButton::clicked, this, [this] {
         if (!m_grid->isOpen())
             return;
-        try {
+        Messages::attempt(this, [&] {
             QSqlQuery q = m_grid->exportQuery();
             const RowSet rows = RowSet::fromQuery(QStringLiteral("图书"), q);
             const auto report = CatalogueReports::perOperator(rows);
             CatalogueOutput::preview(this, *report, windowTitle());
-        } catch (const DatabaseError &e) {
-            Messages::warn(this, e.message());
-        }
+        });
     });
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -57,10 +55,8 @@ void OperatorEntryCountWindow::countPerOperator()
     const QDate from = m_fromDate->date(), to = m_toDate->date();
     Messages::info(this, RegistrationList::perOperatorText(m_db.dialect(), from, to));
     const ListStatement s = RegistrationList::perOperator(from, to);
-    try {
+    Messages::attempt(this, [&] {
         m_grid->close();
         m_grid->open(m_db, s.sql, s.values);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }

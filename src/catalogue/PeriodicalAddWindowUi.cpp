@@ -146,13 +146,11 @@ void PeriodicalAddWindow::updatePinyin()
 
 void PeriodicalAddWindow::copyStoredIssue()
 {
-    try {
+    Messages::attempt(this, [&] {
         const auto copied = PeriodicalRegistration(m_db, m_session.OperatorName).fromStoredBarcode(m_barcodeEdit->text());
         for (const auto &[column, text] : copied)
             setText(column, text);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }
 
 void PeriodicalAddWindow::save()

@@ -55,12 +55,8 @@ void PeriodicalEditWindow::updatePinyin()
 void PeriodicalEditWindow::save()
 {
     boxesToRow();
-    try {
-        m_row.post();
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    if (!Messages::attempt(this, [&] { m_row.post(); }))
         return;
-    }
     Messages::info(this, QStringLiteral("保存完毕"));
     accept();
 }

@@ -29,13 +29,15 @@ PeriodicalManagementWindow::PeriodicalManagementWindow(SharedConnection &db, Log
     latestWindow<PeriodicalManagementWindow>() = this;
     buildToolBar();
 
-    addSearchFields({QStringLiteral("编号"), QStringLiteral("条形码"), QStringLiteral("名称"), QStringLiteral("存放位置")});
+    addSearchFields({QStringLiteral("编号"), QStringLiteral("条形码"), QStringLiteral("名称"), QStringLiteral("存放位置")},
+                    QStringLiteral("编号"));
     addGrid({GridColumn("编号").count(), GridColumn("名称"), GridColumn("条形码"), GridColumn("分类"),
              GridColumn("出版社"), GridColumn("存放位置"), GridColumn("数量").sum(), GridColumn("ISSN"),
              GridColumn("国内统一刊号"), GridColumn("邮发代号"), GridColumn("出版时间").text(), GridColumn("第几期"),
              GridColumn("入库时间").date(), GridColumn("总第几期"), GridColumn("价格").money(), GridColumn("币种"),
              GridColumn("借出次数"), GridColumn("状态"), GridColumn("简介").hide(), GridColumn("图片地址").hide(),
-             GridColumn("绝对地址").hide()});
+             GridColumn("绝对地址").hide()},
+            QStringLiteral("编号"));
     layOut(searchRow());
 
     applyRights(m_session.rights.qxqkxg);
@@ -64,7 +66,8 @@ PeriodicalManagementWindow *PeriodicalManagementWindow::openWindow()
 
 void PeriodicalManagementWindow::buildToolBar()
 {
-    addListTools("修改");
+    addRecordTools("修改");
+    addListTools();
     addTool("ToolButton6", "打印", [this] { print(ListPrint, false); });
     addTool("ToolButton9", "打印条码", [this] { print(BarcodePrint, false); });
     addTool("ToolButton11", "打印标签", [this] { print(LabelPrint, false); });
@@ -99,13 +102,8 @@ void PeriodicalManagementWindow::editRecord()
     PeriodicalEditWindow edit(m_db, m_session, m_grid->value(QStringLiteral("编号")).toString(), this);
     if (!edit.isLoaded())
         return;
-    if (edit.exec() == QDialog::Accepted) {
-        try {
-            m_grid->refresh();
-        } catch (const DatabaseError &e) {
-            Messages::warn(this, e.message());
-        }
-    }
+    if (edit.exec() == QDialog::Accepted)
+        refreshList();
 }
 
 void PeriodicalManagementWindow::print(int kind, bool currentOnly)

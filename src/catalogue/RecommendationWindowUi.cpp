@@ -37,11 +37,7 @@ RecommendationWindow::RecommendationWindow(SharedConnection &db, LoginSession &,
             [this] { ExcelExportUi::exportGrid(this, *m_grid, QStringLiteral("推荐")); });
     connect(m_exitButton, &QToolButton::clicked, this, &QDialog::close);
 
-    try {
-        m_grid->open(m_db, Recommendations::list().sql);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_grid->open(m_db, Recommendations::list().sql); });
 }
 
 void RecommendationWindow::deleteCurrent()
@@ -50,23 +46,19 @@ void RecommendationWindow::deleteCurrent()
         return;
     if (!Messages::ask(this, QStringLiteral("您是否要删除")))
         return;
-    try {
+    Messages::attempt(this, [&] {
         Recommendations(m_db).remove(m_grid->value(QStringLiteral("id")).toLongLong());
         m_grid->refresh();
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }
 
 void RecommendationWindow::deleteAll()
 {
     if (!Messages::ask(this, QStringLiteral("您是否要全部删除")))
         return;
-    try {
+    Messages::attempt(this, [&] {
         Recommendations(m_db).removeAll();
         Messages::info(this, QStringLiteral("删除完毕!"));
         m_grid->close();
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }

@@ -85,14 +85,12 @@ RegistrationListWindow::RegistrationListWindow(SharedConnection &db, LoginSessio
     connect(m_printButton, &QToolButton::clicked, this, [this] {
         if (!m_grid->isOpen())
             return;
-        try {
+        Messages::attempt(this, [&] {
             QSqlQuery q = m_grid->exportQuery();
             const RowSet rows = RowSet::fromQuery(table(), q);
             const auto report = CatalogueReports::registrationList(rows, table());
             CatalogueOutput::preview(this, *report, QStringLiteral("入库登记"));
-        } catch (const DatabaseError &e) {
-            Messages::warn(this, e.message());
-        }
+        });
     });
     connect(m_exportButton, &QToolButton::clicked, this,
             [this] { ExcelExportUi::exportGrid(this, *m_grid, QStringLiteral("入库登记")); });
@@ -114,10 +112,8 @@ void RegistrationListWindow::listRegistered()
     if (!warning.isEmpty())
         Messages::warn(this, warning);
     const ListStatement s = RegistrationList::registered(m_tableGroup->title(), m_fromDate->date(), m_toDate->date());
-    try {
+    Messages::attempt(this, [&] {
         m_grid->close();
         m_grid->open(m_db, s.sql, s.values);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }

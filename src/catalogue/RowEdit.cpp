@@ -86,6 +86,24 @@ void RowEdit::setText(const QString &name, const QString &text)
     m_changes.insert(c, empty ? QVariant() : QVariant(text));
 }
 
+void RowEdit::setDate(const QString &name, const QDate &day)
+{
+    const QString c = column(name);
+    m_changes.remove(c);
+    const QDateTime stored = SqlValues::toDateTime(m_stored.value(c));
+    if (!day.isValid()) {
+        if (stored.isValid())
+            m_changes.insert(c, QVariant());
+        return;
+    }
+    if (stored.isValid() && stored.date() == day)
+        return;
+    if (Schema::typeOf(m_table, c) == Schema::Type::Date)
+        m_changes.insert(c, day);
+    else
+        m_changes.insert(c, QDateTime(day, stored.isValid() ? stored.time() : QTime(0, 0)));
+}
+
 QStringList RowEdit::changedColumns() const
 {
     QStringList columns = m_changes.keys();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,10 @@ public:
     // A box's text: unchanged text is no change (a Null stays Null); an empty text (in
     // a numeric column, blanks too) is Null; any other text goes to the engine as typed.
     void setText(const QString &column, const QString &text);
+    // A date box's day: another day than the stored one replaces it and keeps the
+    // stored time of day (midnight when there was none); an invalid day, the blank box,
+    // is Null, so that an empty date stays empty.
+    void setDate(const QString &column, const QDate &day);
     bool isModified() const { return !m_changes.isEmpty(); }
     QStringList changedColumns() const;
 

@@ -33,11 +33,7 @@ ItemChoiceDialog::ItemChoiceDialog(SharedConnection &db, ItemTable table, ItemKe
 
     // The same rows as the counter found, in the same order.
     const BoundQuery query = LendingItems::findQuery(table, key, value);
-    try {
-        m_grid->open(db, query.sql, query.values);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_grid->open(db, query.sql, query.values); });
     connect(m_grid->view(), &QTableView::clicked, this, &ItemChoiceDialog::choose);
     connect(m_grid, &GridWidget::rowActivated, this, &ItemChoiceDialog::choose);
     connect(m_chooseButton, &QPushButton::clicked, this, &ItemChoiceDialog::choose);

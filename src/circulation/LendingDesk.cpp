@@ -197,10 +197,12 @@ LendingDesk::LendResult LendingDesk::lend(bool print)
             loan.类别 = line.类别();
             loan.应还日期 = today.addDays(m_reader.借阅天数); // the borrower's category
             loan.租金 = line.租金;
+            // The columns a return fills stay empty on an open loan (not the schema's 0).
             QSqlQuery ins = m_db.exec(
                 QStringLiteral("insert into 借出记录 (读者编号, 读者姓名, 编号, 名称, 条形码, 类别, 物品级别, 价格, "
-                               "租金, 借阅日期, 应还日期, 借阅经手人, 已还, 物品状况) "
-                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               "租金, 借阅日期, 应还日期, 借阅经手人, 已还, 物品状况, "
+                               "押金, 罚金, 实际租期, 实际租金, 赔偿金额) "
+                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null, null, null, null, null)"),
                 {m_reader.读者编号, m_reader.读者姓名, row.编号, row.名称, row.条形码, loan.类别,
                  row.物品级别, row.价格.toSql(), loan.租金.toSql(), today, loan.应还日期,
                  m_session.OperatorName, no, QStringLiteral("完好")});

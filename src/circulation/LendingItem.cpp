@@ -51,4 +51,20 @@ QList<LendingItem> find(const SharedConnection &db, ItemTable table, ItemKey key
     return items;
 }
 
+QList<LendingItem> findEither(const SharedConnection &db, ItemTable table, ItemKey key, const QString &value,
+                              ItemKey *matched)
+{
+    *matched = key;
+    QList<LendingItem> items = find(db, table, key, value);
+    const ItemKey other = key == ItemKey::Number ? ItemKey::Barcode : ItemKey::Number;
+    const QString v = value.trimmed();
+    const bool barcodeLike = !v.isEmpty() && v.compare(QLatin1String("n"), Qt::CaseInsensitive) != 0;
+    if (items.isEmpty() && (other == ItemKey::Number ? !v.isEmpty() : barcodeLike)) {
+        items = find(db, table, other, value);
+        if (!items.isEmpty())
+            *matched = other;
+    }
+    return items;
+}
+
 } // namespace LendingItems

@@ -39,4 +39,9 @@ void expireReservations(const SharedConnection &db, const QDateTime &now);
 BoundQuery findQuery(ItemTable table, ItemKey key, const QString &value);
 // Its rows, in the order the engine gives them.
 QList<LendingItem> find(const SharedConnection &db, ItemTable table, ItemKey key, const QString &value);
+// The rows by key, or, when that finds none, by the other key column: a barcode scanned
+// into the number box still finds its item, and the reverse. *matched names the column
+// that found them. Blank text and "n" (条形码 "none") are never taken as a barcode.
+QList<LendingItem> findEither(const SharedConnection &db, ItemTable table, ItemKey key, const QString &value,
+                              ItemKey *matched);
 } // namespace LendingItems

@@ -207,12 +207,10 @@ LendingWindow::LendingWindow(SharedConnection &db, LoginSession &session, QWidge
     WindowParts::setRowVisible(m_itemForm, m_levelRentEdit, s.启用租金功能 && !s.启用读者租金);
     WindowParts::setRowVisible(m_itemForm, m_itemLevelEdit, s.启用租金功能 && !s.启用读者租金);
     WindowParts::setRowVisible(m_readerForm, m_readerExpiryEdit, s.启用读者有效期);
-    try {
+    Messages::attempt(this, [&] {
         const CounterFocus focus = CounterFocus::read(m_db);
         (focus.lendingKey == ItemKey::Barcode ? m_barcodeRadio : m_numberRadio)->setChecked(true);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
     m_readerKeyEdit->setFocus();
 }
 
@@ -357,12 +355,8 @@ void LendingWindow::findItem()
     const ItemKey key = itemKey();
     const QString value = m_itemKeyEdit->text();
     LendingDesk::Found found;
-    try {
-        found = m_desk.findItems(table, key, value);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    if (!Messages::attempt(this, [&] { found = m_desk.findItems(table, key, value); }))
         return;
-    }
     if (found.rows.isEmpty()) {
         Messages::warn(this, found.message);
         if (m_desk.hasReader()) {
@@ -384,12 +378,8 @@ void LendingWindow::findItem()
     const LendingItem item = found.rows.at(index);
     showItem(&item);
     LendingDesk::Admission a;
-    try {
-        a = m_desk.admit(item);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    if (!Messages::attempt(this, [&] { a = m_desk.admit(item); }))
         return;
-    }
     m_levelRentEdit->setText(a.levelRent.toString());
     if (a.outcome == LendingDesk::Outcome::Refused) {
         Messages::warn(this, a.message);

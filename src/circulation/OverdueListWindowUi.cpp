@@ -42,22 +42,14 @@ OverdueListWindow::OverdueListWindow(SharedConnection &db, QWidget *parent) : QD
     connect(m_closeButton, &QToolButton::clicked, this, &QDialog::reject);
 
     const BoundQuery q = OpenLoans::overdue(DayClock::today());
-    try {
-        m_grid->open(db, q.sql, q.values);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_grid->open(db, q.sql, q.values); });
 }
 
 void OverdueListWindow::printReport()
 {
     OverdueReport report;
     report.setPrintedAt(DayClock::now());
-    try {
-        report.setRows(m_grid->rowTexts(OverdueReport::fields()));
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    if (!Messages::attempt(this, [&] { report.setRows(m_grid->rowTexts(OverdueReport::fields())); }))
         return;
-    }
     ReportPreviewDialog::preview(report, windowTitle(), this);
 }

@@ -55,11 +55,7 @@ PickerDialog::PickerDialog(SharedConnection &db, const QString &firstLabel, cons
 
 void PickerDialog::list(const BoundQuery &query)
 {
-    try {
-        m_grid->open(m_db, query.sql, query.values);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_grid->open(m_db, query.sql, query.values); });
 }
 
 void PickerDialog::choose()

@@ -30,9 +30,5 @@ ReaderOpenLoansWindow::ReaderOpenLoansWindow(SharedConnection &db, const QString
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     const BoundQuery q = OpenLoans::ofReader(readerNumber);
-    try {
-        m_grid->open(db, q.sql, q.values);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_grid->open(db, q.sql, q.values); });
 }

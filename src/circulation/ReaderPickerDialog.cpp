@@ -10,9 +10,10 @@ ReaderPickerDialog::ReaderPickerDialog(SharedConnection &db, QWidget *parent)
     : PickerDialog(db, QStringLiteral("姓名或者首拼(&N):"), QStringLiteral("读者编号(&B):"), parent)
 {
     setObjectName(QStringLiteral("BorrowOptRdFm"));
+    // The reader's password is not shown at the counter.
     QList<GridColumn> columns;
     for (const char *f : {"读者编号", "读者姓名", "性别", "单位部门", "联系电话", "类别", "住址", "有效证件", "证件号码",
-                          "累计借阅次数", "未还数量", "登记日期", "有效期", "状态", "备注", "密码", "卡内金额", "登记人"})
+                          "累计借阅次数", "未还数量", "登记日期", "有效期", "状态", "备注", "卡内金额", "登记人"})
         columns << GridColumn(f);
     m_grid->setColumns(columns);
     m_grid->setKeyField(QStringLiteral("读者编号"));

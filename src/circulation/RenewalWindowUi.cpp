@@ -71,12 +71,10 @@ void RenewalWindow::enableRenewal(bool on)
 void RenewalWindow::findLoan()
 {
     RenewalDesk::Found found;
-    try {
+    if (!Messages::attempt(this, [&] {
         found = RenewalDesk::find(m_db, m_readerNumberEdit->text(), m_itemNumberEdit->text());
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    }))
         return;
-    }
     if (!found.ok) {
         enableRenewal(false);
         Messages::warn(this, found.message);

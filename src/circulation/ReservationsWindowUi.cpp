@@ -45,19 +45,11 @@ ReservationsWindow::ReservationsWindow(SharedConnection &db, QWidget *parent) : 
 
 void ReservationsWindow::cancelAllReservations()
 {
-    try {
-        Reservations::clearAll(m_db);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { Reservations::clearAll(m_db); });
     refresh();
 }
 
 void ReservationsWindow::refresh()
 {
-    try {
-        m_grid->open(m_db, Reservations::listQuery());
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_grid->open(m_db, Reservations::listQuery()); });
 }

@@ -124,15 +124,21 @@ ReturnDesk::Outcome ReturnDesk::returnLoan(const LoanRow &loan, const Input &inp
     Money debit;
     QString sql = QStringLiteral("update 借出记录 set 已还=?, 归还日期=?, 归还经手人=?, 实际租期=?");
     QVariantList values{QStringLiteral("是"), DayClock::today(), m_session.OperatorName, days};
+    // A switched-off charge leaves its column empty, also on a loan that an older
+    // version opened with 0 in it.
     if (s.启用租金功能) {
         sql += QStringLiteral(", 实际租金=?");
         values << rent.toSql();
         debit += rent;
+    } else {
+        sql += QStringLiteral(", 实际租金=null");
     }
     if (s.启用超期罚金) {
         sql += QStringLiteral(", 罚金=?");
         values << input.fine.toSql();
         debit += input.fine;
+    } else {
+        sql += QStringLiteral(", 罚金=null");
     }
     sql += QStringLiteral(", 物品状况=?, 赔偿金额=?, 归还备注=? where id=? and 已还=?");
     values << input.condition << compensation.toSql() << input.remark << loan.id << QStringLiteral("否");

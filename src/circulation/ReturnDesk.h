@@ -58,8 +58,9 @@ public:
         bool readerFound = false;
     };
     // Returns the loan, all or nothing: the loan row, the shelf count (unless lost),
-    // the reader's open count and card balance. A loan returned meanwhile elsewhere
-    // is refused.
+    // the reader's open count and card balance. 实际租金 and 罚金 are charged and stored
+    // only when their switch is on, else left empty. A loan returned meanwhile
+    // elsewhere is refused.
     Outcome returnLoan(const LoanRow &loan, const Input &input) const;
 
 private:

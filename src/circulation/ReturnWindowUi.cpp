@@ -147,11 +147,7 @@ ReturnWindow::ReturnWindow(SharedConnection &db, LoginSession &session, QWidget 
     WindowParts::setRowVisible(m_currentForm, m_overdueDaysEdit, s.启用超期罚金);
     WindowParts::setRowVisible(m_currentForm, m_fineEdit, s.启用超期罚金);
     clearAll();
-    try {
-        m_focus = CounterFocus::read(m_db).returnFocus;
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_focus = CounterFocus::read(m_db).returnFocus; });
     m_damageCheck->setChecked(false);
     m_detailsGroup->setVisible(false);
     focusPreferredBox();
@@ -222,12 +218,8 @@ void ReturnWindow::searchLoans()
         Messages::warn(this, QStringLiteral("请输入搜索条件!"));
         return;
     }
-    try {
-        m_grid->open(m_db, query.sql, query.values);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    if (!Messages::attempt(this, [&] { m_grid->open(m_db, query.sql, query.values); }))
         return;
-    }
     showCurrent();
     if (m_hasLoan) {
         const QString notice = m_desk.fineNotice(m_desk.figures(m_loan));
@@ -255,13 +247,11 @@ void ReturnWindow::showCurrent()
 {
     m_hasLoan = false;
     if (m_grid->isOpen() && m_grid->currentRow() >= 0) {
-        try {
+        if (!Messages::attempt(this, [&] {
             m_hasLoan = m_desk.loan(m_grid->value(QStringLiteral("id")).toLongLong(), &m_loan);
             m_itemShelfEdit->setText(m_hasLoan ? m_desk.shelfOf(m_loan) : QString());
-        } catch (const DatabaseError &e) {
-            Messages::warn(this, e.message());
+        }))
             m_hasLoan = false;
-        }
     }
     const LoanRow none;
     const LoanRow &r = m_hasLoan ? m_loan : none;
@@ -316,11 +306,7 @@ void ReturnWindow::returnCurrentLoan()
     }
     Messages::info(this, out.message);
     // The returned loan drops out; the search stays for the next one.
-    try {
-        m_grid->open(m_db, m_grid->statement(), m_grid->values());
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_grid->open(m_db, m_grid->statement(), m_grid->values()); });
     focusPreferredBox();
     showCurrent();
     showCount();

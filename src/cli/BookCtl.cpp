@@ -10,9 +10,12 @@
 #include "foundation/LoginSession.h"
 #include "foundation/SharedConnection.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QFile>
 #include <cstdio>
+#include <pwd.h>
+#include <unistd.h>
 
 static int usageAll()
 {
@@ -22,10 +25,23 @@ static int usageAll()
     return 2;
 }
 
+// Without a desktop session XDG_RUNTIME_DIR is not set; Qt then takes a folder of its own in
+// the temporary folder and says so on standard error, which scripts read for bookctl's own
+// words. Naming that same folder beforehand keeps the output clean.
+static void setRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const passwd *user = getpwuid(geteuid());
+    const QString name = user && user->pw_name ? QString::fromLocal8Bit(user->pw_name) : QString::number(geteuid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QDir::tempPath() + QStringLiteral("/runtime-") + name));
+}
+
 int main(int argc, char *argv[])
 {
     // A GUI application without a screen: painting text (barcode pictures) needs fonts.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    setRuntimeFolder();
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
 

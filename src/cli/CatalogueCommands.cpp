@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// add-book, books, add-periodical, periodicals and per-operator: the catalogue cores
-// behind the registration and management windows.
+// add-book, edit-book, books, add-periodical, periodicals and per-operator: the
+// catalogue cores behind the registration, editing and management windows.
+#include "catalogue/BookEditing.h"
 #include "catalogue/BookEntry.h"
 #include "catalogue/BookRegistration.h"
 #include "catalogue/CallNumber.h"
 #include "catalogue/CatalogueSearch.h"
 #include "catalogue/PeriodicalRegistration.h"
 #include "catalogue/RegistrationList.h"
+#include "catalogue/RowEdit.h"
 #include "catalogue/RowSet.h"
 #include "cli/Cli.h"
 #include "foundation/LoginSession.h"
@@ -19,6 +21,7 @@ namespace {
 
 const QString kAddBook = QStringLiteral(
     "add-book --operator NAME --set 编号=… --set 名称=… [--set COLUMN=VALUE …] [--call-number] [--copies K [--sep .]]");
+const QString kEditBook = QStringLiteral("edit-book --operator NAME --item 编号 --set COLUMN=VALUE [--set COLUMN=VALUE …]");
 const QString kBooks = QStringLiteral(
     "books --field F --value V [--exact] [--from yyyy-mm-dd --to yyyy-mm-dd] | books --where \"F>=V\" [--where …] "
     "[--order F] [--desc]");
@@ -134,6 +137,53 @@ int addBook(CliContext &ctx)
         o.add(QStringLiteral("books"), stored);
         ctx.done(o);
         return refusals.isEmpty() ? 0 : 1;
+    } catch (const DatabaseError &e) {
+        return ctx.refuse(e.message());
+    }
+}
+
+// The editing window's "保存" on the book numbered 编号: each --set fills a box (入库时间
+// takes yyyy-mm-dd, empty for none), the boxes not set keep the row's values.
+int editBook(CliContext &ctx)
+{
+    const QString operatorName = ctx.takeOption(QStringLiteral("--operator"));
+    const QString item = ctx.takeOption(QStringLiteral("--item"));
+    QList<QPair<QString, QString>> sets;
+    if (!splitSets(ctx.takeAll(QStringLiteral("--set")), &sets) || operatorName.isEmpty() || item.isEmpty() ||
+        !ctx.args.isEmpty())
+        return ctx.usage(kEditBook);
+    const LoginSession &session = LoginSession::current();
+    try {
+        const QString who = ctx.actAs(operatorName);
+        if (!who.isEmpty())
+            return ctx.refuse(who);
+        RowEdit row(*ctx.db, QStringLiteral("图书"));
+        if (!row.load(item))
+            return ctx.refuse(QStringLiteral("没有找到编号为%1的图书.").arg(item));
+        for (const auto &[name, value] : sets) {
+            QString column;
+            for (const QString &c : BookEditing::editedColumns())
+                if (c.compare(name, Qt::CaseInsensitive) == 0)
+                    column = c;
+            if (column.isEmpty())
+                return ctx.refuse(QStringLiteral("编辑窗口没有这个字段: ") + name);
+            if (!BookEditing::boxTakes(column, value))
+                return ctx.refuse(QStringLiteral("%1只能填写数字和小数点: %2").arg(column, value));
+            if (column == QLatin1String("入库时间")) {
+                QDate day;
+                if (!value.isEmpty() && !readDay(value.trimmed(), &day))
+                    return ctx.refuse(QStringLiteral("入库时间不是日期(yyyy-mm-dd): ") + value);
+                row.setDate(column, day);
+            } else {
+                row.setText(column, value);
+            }
+        }
+        const QString problem = BookEditing::save(row, session.rights);
+        if (!problem.isEmpty())
+            return ctx.refuse(problem);
+        return ctx.doneRows(rowsJson(RowSet::fetch(*ctx.db, QStringLiteral("图书"),
+                                                   ListStatement{QStringLiteral("select * from 图书 where 编号=?"),
+                                                                 {row.key()}})));
     } catch (const DatabaseError &e) {
         return ctx.refuse(e.message());
     }
@@ -268,6 +318,7 @@ int perOperator(CliContext &ctx)
 
 static const CliRegistration registration(QList<CliCommand>{
     {QStringLiteral("add-book"), kAddBook, NeedsDatabase::Yes, addBook},
+    {QStringLiteral("edit-book"), kEditBook, NeedsDatabase::Yes, editBook},
     {QStringLiteral("books"), kBooks, NeedsDatabase::Yes, books},
     {QStringLiteral("add-periodical"), kAddPeriodical, NeedsDatabase::Yes, addPeriodical},
     {QStringLiteral("periodicals"), kPeriodicals, NeedsDatabase::Yes, periodicals},

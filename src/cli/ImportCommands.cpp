@@ -11,7 +11,6 @@
 
 #include <QJsonArray>
 #include <QSqlQuery>
-#include <algorithm>
 
 namespace {
 
@@ -71,6 +70,8 @@ int report(CliContext &ctx, const ImportResult &r)
             skipped << row;
         o.add(QStringLiteral("skippedRows"), skipped);
     }
+    if (r.blankRows > 0)
+        o.add(QStringLiteral("blankRows"), r.blankRows);
     if (r.endedAtRow > 0)
         o.add(QStringLiteral("endedAtRow"), r.endedAtRow);
     ctx.done(o);
@@ -85,18 +86,11 @@ int importMarc(CliContext &ctx, const QString &path, qint64 start, const QString
     if (!file.opened)
         return ctx.refuse(file.fileError);
     QList<MarcImportRow> rows;
-    QList<FailedRow> unreadable;
-    for (const MarcFileRecord &r : file.records) {
+    for (const MarcFileRecord &r : file.records)
         if (r.result.ok())
             rows.append({r.number, r.result.record.values()});
-        else
-            unreadable.append({r.number, r.result.reason, {}, {}, {}});
-    }
     ImportResult result = MarcImport::run(rows, start, operatorName, *ctx.db);
-    result.failed += int(unreadable.size());
-    result.failedRows += unreadable;
-    std::stable_sort(result.failedRows.begin(), result.failedRows.end(),
-                     [](const FailedRow &a, const FailedRow &b) { return a.row < b.row; });
+    MarcImport::addUnreadable(result, file.records);
     return report(ctx, result);
 }
 

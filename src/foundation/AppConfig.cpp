@@ -20,6 +20,8 @@ AppConfig AppConfig::read(const QString &iniPath)
         c.posPort = QStringLiteral("LPT1");
     c.jieChuHouDaYin = ini.read(QStringLiteral("PosPrt"), QStringLiteral("JieChuHouDaYin"), zero);
     c.winA = ini.read(p1, QStringLiteral("WinA"), zero);
+    c.scanMsgBox = ini.read(p1, QStringLiteral("ScanMsgBox"), zero);
+    c.scanReturn = ini.read(p1, QStringLiteral("ScanReturn"), zero);
     c.softname = ini.read(p1, QStringLiteral("softname"), zero);
     c.tel = ini.read(p1, QStringLiteral("tel"), zero);
     c.company = ini.read(p1, QStringLiteral("company"), zero);

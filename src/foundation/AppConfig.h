@@ -17,6 +17,8 @@ struct AppConfig {
     QString web = QStringLiteral("0");
     QString memo = QStringLiteral("0");
     QString winA = QStringLiteral("0");
+    QString scanMsgBox = QStringLiteral("0"); // "1": the counter's scan messages come as boxes too
+    QString scanReturn = QStringLiteral("0"); // "1": a scan that finds one open loan returns it
     QString remindYN = QStringLiteral("0");
     QString bcCc = QStringLiteral("0");
     QString posPort = QStringLiteral("LPT1");

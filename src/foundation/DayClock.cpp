@@ -20,6 +20,12 @@ QDateTime now()
     return QDateTime(g_today, real.time());
 }
 
+QDate firstOfMonth()
+{
+    const QDate day = today();
+    return QDate(day.year(), day.month(), 1);
+}
+
 void setToday(const QDate &date)
 {
     g_today = date;

@@ -8,6 +8,8 @@
 namespace DayClock {
 QDate today();
 QDateTime now();
+// The first day of today's month, where the pickers of a date range start.
+QDate firstOfMonth();
 // Replaces today's date (the time of day stays the real one); an invalid date restores
 // the real clock.
 void setToday(const QDate &date);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/ExcelExport.h"
 
+#include "foundation/GridColumn.h"
 #include "foundation/SpreadsheetExport.h"
 
 #include <QDir>
@@ -69,10 +70,27 @@ ExcelExportResult failed(const QString &message)
     return result;
 }
 
-// A field's kind: the numeric fields also turn decimal texts into numbers, as PostgreSQL
-// gives its numeric values.
+// A field's kind, by the schema's type of a column of that name: a text column stays text
+// however its values look (a title "2008-05-01"), a yes/no column gives booleans on both
+// engines (SQLite keeps 0 and 1), money and numbers also turn decimal texts into numbers,
+// as PostgreSQL gives its numeric values. A field the schema does not know (a count, a
+// sum) goes by its type.
 SpreadsheetExport::Kind kindOf(const QSqlField &field)
 {
+    switch (GridFormat::kindOfField(field.name())) {
+    case GridColumn::Kind::Text:
+        return SpreadsheetExport::Kind::TextColumn;
+    case GridColumn::Kind::YesNo:
+        return SpreadsheetExport::Kind::YesNo;
+    case GridColumn::Kind::Money:
+    case GridColumn::Kind::Number:
+        return SpreadsheetExport::Kind::Number;
+    case GridColumn::Kind::Date:
+    case GridColumn::Kind::DateTime:
+        return SpreadsheetExport::Kind::Auto;
+    case GridColumn::Kind::Auto:
+        break;
+    }
     switch (field.metaType().id()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Double: case QMetaType::Float:

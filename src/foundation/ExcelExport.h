@@ -36,8 +36,9 @@ struct ExcelExportResult
 };
 
 // Writes every field of an executed select: the field names (as the query reports them)
-// in row 1, each result row below with its values typed. An empty result gives the header
-// row only. The query is left on its last row when it can move backwards.
+// in row 1, each result row below with its values typed as the schema types a column of
+// that name (a text column as text, a yes/no column as booleans), else by their own type.
+// An empty result gives the header row only. The query is left on its last row when it can move backwards.
 ExcelExportResult ExportQueryToExcel(QSqlQuery &query, const ExcelExportOptions &options = {});
 
 // Writes a list: the captions in row 1, each item (its texts for columns 1..n) below, all as

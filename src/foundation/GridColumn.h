@@ -29,10 +29,10 @@ struct GridColumn {
     enum class Footer { None, Count, Sum };
 
     GridColumn() = default;
-    GridColumn(const QString &field, const QString &caption = QString())
-        : field(field), caption(caption) {}
-    GridColumn(const char *field, const char *caption = nullptr)
-        : field(QString::fromUtf8(field)), caption(QString::fromUtf8(caption)) {}
+    GridColumn(const QString &fieldName, const QString &shownCaption = QString())
+        : field(fieldName), caption(shownCaption) {}
+    GridColumn(const char *fieldName, const char *shownCaption = nullptr)
+        : field(QString::fromUtf8(fieldName)), caption(QString::fromUtf8(shownCaption)) {}
 
     QString field;   // the result's field, matched without regard to case
     QString caption; // empty: the field name as the schema spells it

@@ -148,11 +148,7 @@ QMenu *GridWidget::createFilterMenu(int column, QWidget *parent)
 
 void GridWidget::runOrWarn(const std::function<void()> &change)
 {
-    try {
-        change();
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, change);
 }
 
 void GridWidget::headerClicked(int column)

@@ -103,6 +103,7 @@ void GridWidget::setCaption(const QString &field, const QString &caption)
             c.caption = caption;
     m_model->setColumns(m_columns);
     m_model->setCaption(m_model->columnOf(field), caption);
+    updateFooter(); // a sum's caption names its column
 }
 
 void GridWidget::setColumnHidden(const QString &field, bool hidden)
@@ -196,20 +197,40 @@ void GridWidget::applyColumnLayout(const QList<int> &keptWidths)
     for (const GridColumn &c : cols)
         fields << c.field.toLower();
     const QString layoutOf = fields.join(QLatin1Char('\n'));
-    const bool sameColumns = layoutOf == m_layoutOf && keptWidths.size() == cols.size();
+    const bool sameColumns = layoutOf == m_layoutOf && keptWidths.size() == cols.size()
+        && m_fittedWidths.size() == cols.size();
+    // The first rows after a grid that showed none: the columns fitted to the heads only
+    // are fitted again; a width the operator changed meanwhile stays.
+    const bool firstRows = sameColumns && !m_fittedToRows && m_model->rowCount() > 0;
+    if (!sameColumns)
+        m_fittedWidths = QList<int>(cols.size(), -1); // -1: not given a width yet
     for (int c = 0; c < cols.size(); ++c) {
         m_view->setColumnHidden(c, cols[c].hidden);
-        if (sameColumns) {
-            m_view->setColumnWidth(c, keptWidths[c]); // the operator's widths stay
-        } else if (cols[c].width > 0) {
-            m_view->setColumnWidth(c, cols[c].width);
-        } else if (!cols[c].hidden) {
-            // Fitted to the head and the rows in view (the first page only).
-            m_view->resizeColumnToContents(c);
-            m_view->setColumnWidth(c, qBound(kMinFittedWidth, m_view->columnWidth(c) + 8, kMaxFittedWidth));
+        if (cols[c].hidden)
+            continue; // given a width when it is shown at an open
+        if (sameColumns && m_fittedWidths[c] >= 0) {
+            const bool operatorsWidth = keptWidths[c] != m_fittedWidths[c];
+            if (!firstRows || operatorsWidth) {
+                m_view->setColumnWidth(c, keptWidths[c]); // the operator's widths stay
+                continue;
+            }
         }
+        if (cols[c].width > 0)
+            m_view->setColumnWidth(c, cols[c].width);
+        else
+            fitColumn(c);
+        m_fittedWidths[c] = m_view->columnWidth(c);
     }
     m_layoutOf = layoutOf;
+    if (!sameColumns || firstRows)
+        m_fittedToRows = m_model->rowCount() > 0;
+}
+
+void GridWidget::fitColumn(int column)
+{
+    // The head and the rows the view looks at (within the first page).
+    m_view->resizeColumnToContents(column);
+    m_view->setColumnWidth(column, qBound(kMinFittedWidth, m_view->columnWidth(column) + 8, kMaxFittedWidth));
 }
 
 void GridWidget::afterOpen(int row)
@@ -242,17 +263,24 @@ void GridWidget::afterOpen(int row)
 
 void GridWidget::updateFooter()
 {
-    QMap<int, QString> texts;
-    QMap<int, bool> right;
+    QList<GridFooterWidget::Item> items;
     const QList<GridColumn> cols = m_model->columns();
     for (int c = 0; c < cols.size(); ++c) {
         if (cols[c].footer == GridColumn::Footer::None)
             continue;
-        texts.insert(c, m_model->footerText(c));
-        right.insert(c, cols[c].footer == GridColumn::Footer::Sum || GridFormat::alignsRight(cols[c].kind));
+        GridFooterWidget::Item item;
+        item.column = c;
+        item.value = m_model->footerText(c);
+        if (cols[c].footer == GridColumn::Footer::Count) {
+            item.prefix = QStringLiteral("共 ");
+            item.suffix = QStringLiteral(" 条");
+        } else {
+            item.prefix = cols[c].caption + QStringLiteral("合计 ");
+        }
+        items << item;
     }
-    m_footer->setTexts(texts, right);
-    m_footer->setVisible(!texts.isEmpty());
+    m_footer->setItems(items);
+    m_footer->setVisible(!items.isEmpty());
 }
 
 // --- Rows ---
@@ -319,6 +347,12 @@ QString GridWidget::text(int row, const QString &field) const
 QString GridWidget::footerText(const QString &field) const
 {
     return m_model->footerText(m_model->columnOf(field));
+}
+
+QString GridWidget::footerLabel(const QString &field) const
+{
+    const int column = m_model->columnOf(field);
+    return column < 0 ? QString() : m_footer->text(column);
 }
 
 qint64 GridWidget::count(const QString &field) const

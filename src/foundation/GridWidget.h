@@ -24,6 +24,10 @@ class SharedConnection;
 // column head and filtering by a column's values (the head's context menu). It fills
 // the space its layout gives it.
 //
+// A column fits its head and the first rows (40 to 300 pixels) when rows first arrive,
+// also when the grid opened empty and the rows come with a later search; from then on
+// the widths stay as they are, the operator's own included, until the columns change.
+//
 //   auto *grid = new GridWidget(this);
 //   grid->setColumns({GridColumn("id").count(), GridColumn("事件"), GridColumn("日期").date(),
 //                     GridColumn("价格").money().sum(), GridColumn("备注").hide()});
@@ -118,8 +122,11 @@ public:
     QMenu *createFilterMenu(int column, QWidget *parent = nullptr);
 
     // --- Footers and totals ---
-    // The footer text under a field's column ("12", "1234.50"), empty when it has none.
+    // The footer value of a field's column ("12", "1234.50"), empty when it has none.
     QString footerText(const QString &field) const;
+    // That value with its caption, as the footer line shows it: "共 12 条" for a count,
+    // "价格合计 1234.50" for a sum (the column's caption before 合计).
+    QString footerLabel(const QString &field) const;
     // Over the rows shown, run when asked (for printed totals).
     qint64 count(const QString &field = QString()) const;
     Money moneySum(const QString &field) const;
@@ -156,6 +163,7 @@ private:
     void runOrWarn(const std::function<void()> &change);
     void afterOpen(int row);
     void applyColumnLayout(const QList<int> &keptWidths);
+    void fitColumn(int column);
     void updateFooter();
     void updateFilterBar();
     void headerClicked(int column);
@@ -172,5 +180,7 @@ private:
     GridQuery m_wanted; // statement, sort and filters with the windows' field names
     bool m_loading = false;
     QString m_layoutOf; // the fields the column widths were fitted for
+    QList<int> m_fittedWidths; // the widths the grid gave the columns (not the operator)
+    bool m_fittedToRows = false; // fitted to rows, not only to the heads
     int m_lastRow = -2;
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/Messages.h"
+#include "foundation/SharedConnection.h"
 
 #include <cstdio>
 
@@ -56,6 +57,17 @@ bool ask(QWidget *parent, const QString &text, const QString &title)
 bool askPassword(QWidget *parent, QString *text)
 {
     return g_sink->password(parent, QStringLiteral("请输入正确的密码"), QStringLiteral("密码:"), text);
+}
+
+bool attempt(QWidget *parent, const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const DatabaseError &e) {
+        warn(parent, e.message());
+        return false;
+    }
 }
 
 } // namespace Messages

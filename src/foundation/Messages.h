@@ -2,6 +2,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // Every message, question and password prompt of the windows goes through here, so
@@ -30,4 +32,7 @@ void warn(QWidget *parent, const QString &text, const QString &title = defaultTi
 bool ask(QWidget *parent, const QString &text, const QString &title = QStringLiteral("请确认"));
 // The password prompt every caller uses: title "请输入正确的密码", prompt "密码:".
 bool askPassword(QWidget *parent, QString *text);
+// Runs work; a DatabaseError it throws is shown to the operator as a warning over
+// parent. True when work ran through.
+bool attempt(QWidget *parent, const std::function<void()> &work);
 } // namespace Messages

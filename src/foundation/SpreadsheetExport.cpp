@@ -2,6 +2,7 @@
 #include "foundation/SpreadsheetExport.h"
 
 #include "foundation/Money.h"
+#include "foundation/SqlValues.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -128,10 +129,13 @@ struct SpreadsheetExport::Private
         const Kind kind = column < kinds.size() ? kinds.at(column) : Kind::Auto;
         if (kind == Kind::Text)
             return writeText(row, column, value.toString());
-        switch (value.metaType().id()) {
-        case QMetaType::Bool:
+        if (kind == Kind::YesNo || value.metaType().id() == QMetaType::Bool) {
             fit(column, 5);
-            return check(worksheet_write_boolean(sheet, row, column, value.toBool(), nullptr));
+            return check(worksheet_write_boolean(sheet, row, column, SqlValues::toBool(value), nullptr));
+        }
+        if (kind == Kind::TextColumn && value.metaType().id() == QMetaType::QString)
+            return writeText(row, column, value.toString());
+        switch (value.metaType().id()) {
         case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
         case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong: {
             const double number = value.toDouble();

@@ -8,7 +8,7 @@
 
 // Writes one worksheet of a new .xlsx file, row by row in constant memory: a header row
 // and typed data rows. Numbers are numbers, dates are dates ("yyyy-mm-dd", date-times
-// "yyyy-mm-dd hh:mm:ss"), texts are texts, Null is an empty cell. Columns are fitted to
+// "yyyy-mm-dd hh:mm:ss"), booleans are booleans, texts are texts, Null is an empty cell. Columns are fitted to
 // their contents when the file is finished.
 //
 // The file is written beside the target under a temporary name and takes the target's
@@ -22,6 +22,8 @@ public:
         Auto,   // by the value's type; a text "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss" is a date
         Number, // as Auto, and a decimal text ("25.5000") is a number too (money kept as text)
         Text,   // every value as its text
+        TextColumn, // a column held as text: as Auto, but a text stays a text however it looks
+        YesNo,  // a boolean cell (TRUE/FALSE) from a bool, 0 or 1, or "true"/"false"
     };
 
     explicit SpreadsheetExport(const QString &filePath, const QString &sheetName = QString());

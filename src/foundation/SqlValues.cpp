@@ -50,6 +50,21 @@ QString dateTimeText(const QVariant &v)
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
 }
 
+QDateTime dayStart(const QDate &from)
+{
+    return QDateTime(from, QTime(0, 0));
+}
+
+QDateTime dayAfter(const QDate &to)
+{
+    return QDateTime(to.addDays(1), QTime(0, 0));
+}
+
+QVariantList dayRange(const QDate &from, const QDate &to)
+{
+    return {dayStart(from), dayAfter(to)};
+}
+
 QString likeContains()
 {
     return QStringLiteral(" like ? escape '\\'");

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -41,10 +42,12 @@ public:
         m_miniSector = 1 << miniShift;
         if (!readFat())
             return {};
-        const QByteArray directory = chain(u32(m_file, 48), m_fat, false);
-        if (directory.isEmpty())
-            return {};
         m_damaged = false;
+        const QByteArray directory = chain(u32(m_file, 48), m_fat, false);
+        if (directory.isEmpty() || m_damaged) {
+            m_damaged = true;
+            return {};
+        }
         const quint32 cutoff = u32(m_file, 56);
         m_miniFat = toEntries(chain(u32(m_file, 60), m_fat, false));
         // Every directory entry must have a known type and a name of at most 32 UTF-16
@@ -62,10 +65,16 @@ public:
             const int type = directory.at(at + 66);
             const quint32 start = u32(directory, at + 116);
             const quint32 size = u32(directory, at + 120);
-            if (type == 5) // the root entry holds the mini stream
+            if (type == 5 && at == 0) // the root entry, the first, holds the mini stream
                 m_miniStream = chain(start, m_fat, false);
-            else if (type == 2 && names.contains(name, Qt::CaseInsensitive))
-                return (size < cutoff ? chain(start, m_miniFat, true) : chain(start, m_fat, false)).left(size);
+            else if (type == 5)
+                m_damaged = true;
+            else if (type == 2 && names.contains(name, Qt::CaseInsensitive)) {
+                const QByteArray bytes = (size < cutoff ? chain(start, m_miniFat, true) : chain(start, m_fat, false)).left(size);
+                return m_damaged ? QByteArray() : bytes;
+            }
+            if (m_damaged)
+                return {};
         }
         return {};
     }
@@ -110,12 +119,23 @@ private:
         return !m_fat.isEmpty();
     }
 
-    // The bytes of a sector chain, in the file's sectors or the mini stream's; a loop or
-    // a broken link ends it.
-    QByteArray chain(quint32 start, const QList<quint32> &table, bool mini) const
+    // The bytes of a sector chain, in the file's sectors or the mini stream's. A broken
+    // link ends it; a chain that comes back to a sector it has taken is a loop, which
+    // marks the file damaged. So no chain holds a sector twice, and none is longer than
+    // the bytes it is taken from.
+    QByteArray chain(quint32 start, const QList<quint32> &table, bool mini)
     {
         QByteArray out;
-        for (quint32 id = start, guard = 0; id < endOfChain && guard <= quint32(table.size()); ++guard) {
+        const qsizetype limit = mini ? m_miniStream.size() : m_file.size();
+        std::vector<bool> seen(size_t(table.size()), false);
+        for (quint32 id = start; id < endOfChain && out.size() < limit;) {
+            if (id < quint32(table.size())) {
+                if (seen[id]) {
+                    m_damaged = true;
+                    break;
+                }
+                seen[id] = true;
+            }
             if (mini) {
                 const qsizetype at = qsizetype(id) * m_miniSector;
                 if (at + m_miniSector > m_miniStream.size())

@@ -21,15 +21,21 @@ struct ImportResult {
     int failed = 0;
     QList<FailedRow> failedRows;
     QList<int> skippedRows;   // rows left out without a statement (loans without 编号 or
-                              // 名称; wholly blank rows of books and periodicals)
+                              // 名称; wholly blank rows of books, periodicals and loans)
+    int blankRows = 0;        // how many of the skipped rows were wholly blank
     int endedAtRow = 0;       // readers: the row with an empty key that ended the import
     qint64 elapsedMs = 0;
 
     // "成功导入了N行" and "导入失败了M行".
     QStringList summaryLines() const;
-    // The failure lines, then the summary lines: what the window adds to 导入失败的行号.
+    // What else became of the sheet's rows: "跳过空行N行" when blank rows were skipped, and
+    // the row that ended a reader import.
+    QStringList noteLines() const;
+    // The failure lines, the summary lines, then the note lines: what the window adds to
+    // 导入失败的行号. A failed row without a line of its own (a MARC record the window
+    // reported as it read the file) adds none.
     QStringList memoLines() const;
-    // The statement of the last failed row, empty when none failed.
+    // The statement of the last failed row that has one, empty when none has.
     QString lastFailedStatement() const;
 };
 

@@ -135,4 +135,19 @@ ImportResult run(const QList<MarcImportRow> &rows, qint64 start, const QString &
     return result;
 }
 
+void addUnreadable(ImportResult &result, const QList<MarcFileRecord> &records)
+{
+    for (const MarcFileRecord &r : records) {
+        if (r.result.ok())
+            continue;
+        FailedRow f;
+        f.row = r.number;
+        f.message = r.result.reason;
+        result.failedRows << f;
+        ++result.failed;
+    }
+    std::stable_sort(result.failedRows.begin(), result.failedRows.end(),
+                     [](const FailedRow &a, const FailedRow &b) { return a.row < b.row; });
+}
+
 } // namespace MarcImport

@@ -3,6 +3,7 @@
 #include "import/BatchWriter.h"
 #include "import/ImportResult.h"
 #include "import/InsertStatement.h"
+#include "import/MarcFile.h"
 
 #include <QList>
 #include <QStringList>
@@ -34,5 +35,10 @@ const InsertStatement &statement();
 ImportResult run(const QList<MarcImportRow> &rows, qint64 start, const QString &operatorName,
                  const SharedConnection &db, const ImportProgress &progress = {},
                  int batchSize = BatchWriter::kDefaultBatchSize);
+
+// Counts the file's records that could not be read as failed rows (by their record number,
+// with their reason and no failure line: the window lists them as it reads the file), so
+// that the window and bookctl alike account for every record as inserted or failed.
+void addUnreadable(ImportResult &result, const QList<MarcFileRecord> &records);
 
 } // namespace MarcImport

@@ -102,6 +102,7 @@ MarcImportWindow::MarcImportWindow(SharedConnection &db, const LoginSession &ses
 void MarcImportWindow::chooseFile()
 {
     m_recordsList->clear();
+    m_unreadable.clear();
     // The default start number: seconds, then month and day without leading zeros.
     m_startNumberEdit->setText(DayClock::now().toString(QStringLiteral("ssMd")));
     const QString path = ImportFile::choose(this, QString());
@@ -139,6 +140,9 @@ void MarcImportWindow::readRecords()
         Messages::warn(this, file.fileError);
         return;
     }
+    for (const MarcFileRecord &r : file.records)
+        if (!r.result.ok())
+            m_unreadable << r;
     m_readCountLabel->setText(QStringLiteral("已导入:") + QString::number(m_recordsList->topLevelItemCount()));
     m_readTimeLabel->setText(elapsedText(timer.elapsed()));
     m_readButton->setEnabled(false);
@@ -174,7 +178,7 @@ void MarcImportWindow::importRecords()
     m_progressBar->setMaximum(count);
     QElapsedTimer sincePaint;
     sincePaint.start();
-    const ImportResult result =
+    ImportResult result =
         MarcImport::run(rows, start, m_session.OperatorName, m_db, [&](int row, int) {
             if (row % 50 == 0 || sincePaint.elapsed() > 100) {
                 m_progressBar->setValue(row);
@@ -184,6 +188,7 @@ void MarcImportWindow::importRecords()
         });
     m_progressBar->setValue(count);
     setRunning(false);
+    MarcImport::addUnreadable(result, m_unreadable);
     if (!result.lastFailedStatement().isEmpty())
         m_failedStatementEdit->setText(result.lastFailedStatement());
     for (const QString &line : result.memoLines())

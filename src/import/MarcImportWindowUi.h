@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "import/ImportDialogUi.h"
+#include "import/MarcFile.h"
 
 class LoginSession;
 class QLabel;
@@ -30,6 +31,7 @@ private:
     SharedConnection &m_db;
     const LoginSession &m_session;
     QString m_path;
+    QList<MarcFileRecord> m_unreadable; // the records of the chosen file that could not be read
 
     QPushButton *m_openButton, *m_readButton, *m_importButton, *m_makeExcelButton, *m_listToExcelButton, *m_exitButton;
     QLineEdit *m_startNumberEdit, *m_failedStatementEdit;

@@ -153,6 +153,7 @@ ImportResult SheetImport::run(const SharedConnection &db, const ImportProgress &
             progress(row, lastRow);
         if (m_layout.skipsBlankRows && isBlank(row)) {
             result.skippedRows << row;
+            ++result.blankRows;
             continue;
         }
         const QString number = m_layout.numbered ? numbering.next(row, m_sheet.cellText(row, 1))

@@ -33,7 +33,8 @@ struct SheetColumn {
 enum class MissingKey {
     Kept,       // nothing: empty keys have become "n" (books, periodicals)
     EndsImport, // the first such row ends the import (readers)
-    SkipsRow,   // the row is left out without a statement and counted nowhere (loans)
+    SkipsRow,   // the row is left out without a statement and counted nowhere (loans);
+                // a wholly blank row is counted all the same (skipsBlankRows)
 };
 
 // The fixed column layout of one spreadsheet import and the statement it runs.
@@ -52,7 +53,7 @@ struct SheetLayout {
     QStringList keyFields;        // tested for MissingKey::EndsImport and ::SkipsRow
     QStringList memoFields;       // the two values after the row number in a failure line
     bool numbered = false;        // column 1 may be numbered instead of read
-    bool skipsBlankRows = false;  // a row with every cell empty is left out and noted
+    bool skipsBlankRows = false;  // a row with every cell empty is left out and counted
 
     QStringList captions() const;
     int columnOf(const QString &field) const; // index in columns, -1 when not there

@@ -240,6 +240,7 @@ SheetLayout makeLoans()
     l.missingKey = MissingKey::SkipsRow;
     l.keyFields = fields("编号,名称");
     l.memoFields = fields("读者编号,名称");
+    l.skipsBlankRows = true; // left out like the rows without a key, and counted
     return l;
 }
 

@@ -91,16 +91,14 @@ BatchChangesWindow::BatchChangesWindow(SharedConnection &db, QWidget *parent) : 
 
 void BatchChangesWindow::fillLists()
 {
-    try {
+    Messages::attempt(this, [&] {
         const QStringList places = LocationMove::locations(m_db);
         m_fromLocationCombo->addItems(places);
         m_toLocationCombo->addItems(places);
         m_facultyCombo->addItems(ReaderBulkDeletion::faculties(m_db));
         m_classCombo->addItems(ReaderBulkDeletion::classes(m_db));
         m_unitCombo->addItems(ReaderBulkDeletion::units(m_db));
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
     // Nothing is chosen at opening but the table.
     for (QComboBox *box : {m_fromLocationCombo, m_toLocationCombo, m_facultyCombo, m_classCombo, m_unitCombo})
         box->setCurrentIndex(-1);
@@ -116,12 +114,8 @@ void BatchChangesWindow::moveLocation()
         return;
     }
     Messages::info(this, LocationMove::statementText(m_db.dialect(), table, from, to));
-    try {
-        LocationMove::run(m_db, table, from, to);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    if (!Messages::attempt(this, [&] { LocationMove::run(m_db, table, from, to); }))
         return;
-    }
     Messages::info(this, QStringLiteral("完成!"));
 }
 
@@ -137,17 +131,22 @@ void BatchChangesWindow::deleteReaders()
     if (!ReaderBulkDeletion::complete(c))
         return; // a ticked box without a choice: nothing happens
     const QString statement = ReaderBulkDeletion::statementText(m_db.dialect(), c);
-    try {
+    Messages::attempt(this, [&] {
         const int n = ReaderBulkDeletion::count(m_db, c);
-        if (n == 0) {
+        const ReaderBulkDeletion::Kept kept = ReaderBulkDeletion::keptReaders(m_db, c);
+        if (n == 0 && kept.total == 0) {
             Messages::info(this, statement + QStringLiteral("\n\n没有符合条件的读者."));
             return;
         }
-        if (!Messages::ask(this, ReaderBulkDeletion::question(statement, n)))
+        if (n == 0) {
+            Messages::info(this, statement + QStringLiteral("\n\n") + ReaderBulkDeletion::keptText(kept)
+                                     + QStringLiteral("\n没有可以删除的读者."));
             return;
-        const int deleted = ReaderBulkDeletion::run(m_db, c);
-        Messages::info(this, QStringLiteral("完成! 删除了 %1 位读者.").arg(deleted));
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+        }
+        if (!Messages::ask(this, ReaderBulkDeletion::question(statement, n, kept)))
+            return;
+        ReaderBulkDeletion::Kept keptNow;
+        const int deleted = ReaderBulkDeletion::run(m_db, c, &keptNow);
+        Messages::info(this, ReaderBulkDeletion::doneText(deleted, keptNow));
+    });
 }

@@ -147,10 +147,7 @@ LibrarySettingsWindow::LibrarySettingsWindow(SharedConnection &db, const LoginSe
 void LibrarySettingsWindow::loadSettings()
 {
     LibrarySettingsRow r;
-    try {
-        r = LibrarySettings::load(m_db);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    if (!Messages::attempt(this, [&] { r = LibrarySettings::load(m_db); })) {
         m_saveButton->setEnabled(false);
         return;
     }

@@ -46,13 +46,11 @@ ChargeWindow::ChargeWindow(SharedConnection &db, LoginSession &session, QWidget 
 
 void ChargeWindow::recordCharge()
 {
-    try {
+    if (!Messages::attempt(this, [&] {
         // No check of the amount: an empty box or 0 journals 0.
         IncomeJournal::charge(m_db, m_itemCombo->currentText(), Money::fromText(m_amountEdit->text()), m_remarkText->toPlainText(),
                               m_session.OperatorName);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    }))
         return;
-    }
     accept(); // hidden, not destroyed
 }

@@ -2,6 +2,7 @@
 #include "readers/IncomeJournal.h"
 #include "foundation/DayClock.h"
 #include "foundation/SharedConnection.h"
+#include "foundation/SqlValues.h"
 
 namespace IncomeJournal {
 
@@ -32,13 +33,12 @@ void charge(const SharedConnection &db, const QString &item, Money amount, const
 
 QString rangeStatement()
 {
-    return QStringLiteral("SELECT * FROM 收入 where 时间>=? and 时间<=?");
+    return QStringLiteral("SELECT * FROM 收入 where 时间>=? and 时间<?");
 }
 
 QVariantList rangeValues(const QDate &from, const QDate &to)
 {
-    // Both bounds are midnight of the picked days.
-    return {QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0))};
+    return SqlValues::dayRange(from, to);
 }
 
 QString allStatement()

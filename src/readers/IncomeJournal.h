@@ -35,8 +35,8 @@ QStringList chargeItems();
 void charge(const SharedConnection &db, const QString &item, Money amount, const QString &remark,
             const QString &operatorName);
 
-// The listing statement of the statistics window: rows with 时间 from midnight of
-// `from` to midnight of `to`, both included; and every row.
+// The listing statement of the statistics window: rows with 时间 on a day from `from`
+// to `to`, both whole days; and every row.
 QString rangeStatement();
 QVariantList rangeValues(const QDate &from, const QDate &to);
 QString allStatement();

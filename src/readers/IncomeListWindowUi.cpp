@@ -47,11 +47,7 @@ IncomeListWindow::IncomeListWindow(SharedConnection &db, LoginSession &, QWidget
 
 void IncomeListWindow::openList(const QString &sql, const QVariantList &values)
 {
-    try {
-        m_grid->open(m_db, sql, values);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_grid->open(m_db, sql, values); });
 }
 
 void IncomeListWindow::listRange()
@@ -65,12 +61,10 @@ void IncomeListWindow::printReport()
     if (!m_grid->isOpen())
         return;
     IncomeReport report;
-    try {
+    if (!Messages::attempt(this, [&] {
         QSqlQuery q = m_grid->exportQuery();
         report.addEntries(q);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    }))
         return;
-    }
     ReportPreviewDialog::preview(report, QStringLiteral("资金统计"), this);
 }

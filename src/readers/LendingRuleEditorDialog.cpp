@@ -102,11 +102,7 @@ void LendingRuleEditorDialog::reload(const QString &select)
 {
     const QString keep = select.isEmpty() ? currentName() : select;
     QList<QStringList> rows;
-    try {
-        rows = m_table.rows(m_db);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { rows = m_table.rows(m_db); });
     const QSignalBlocker blocker(m_grid);
     m_grid->setRowCount(int(rows.size()));
     int current = rows.isEmpty() ? -1 : 0;
@@ -189,15 +185,13 @@ void LendingRuleEditorDialog::saveRow()
         Messages::warn(this, refusal);
         return;
     }
-    try {
+    if (!Messages::attempt(this, [&] {
         if (m_appending)
             m_table.insert(m_db, name, values);
         else
             m_table.update(m_db, m_editedName, name, values);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message()); // the row stays in edit
-        return;
-    }
+    }))
+        return; // the row stays in edit
     m_appending = false;
     setEditing(false);
     m_edits.first()->setEnabled(true);
@@ -225,10 +219,6 @@ void LendingRuleEditorDialog::deleteRow()
     }
     if (!Messages::ask(this, LendingRuleTable::deleteQuestion(name)))
         return;
-    try {
-        m_table.remove(m_db, name);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_table.remove(m_db, name); });
     reload();
 }

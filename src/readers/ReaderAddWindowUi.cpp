@@ -21,12 +21,9 @@
 namespace {
 QStringList listOrWarn(QWidget *w, const std::function<QStringList()> &read)
 {
-    try {
-        return read();
-    } catch (const DatabaseError &e) {
-        Messages::warn(w, e.message());
-        return {};
-    }
+    QStringList items;
+    Messages::attempt(w, [&] { items = read(); });
+    return items;
 }
 } // namespace
 
@@ -187,12 +184,10 @@ void ReaderAddWindow::saveReader()
         Messages::warn(this, missing);
         return;
     }
-    try {
+    if (!Messages::attempt(this, [&] {
         ReaderRegistry::registerReader(m_db, f, m_session.switches.开户费, m_session.OperatorName);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    }))
         return;
-    }
     m_savedAny = true;
     Messages::info(this, QStringLiteral("保存完毕"));
     if (m_clearAfterSaveCheck->isChecked())

@@ -77,6 +77,9 @@ ReaderEditWindow::ReaderEditWindow(SharedConnection &db, LoginSession &session, 
     m_cancelButton = button(this, "Button2", QStringLiteral("取消"));
     m_enlargeButton = button(this, "Button3", QStringLiteral("放大"));
     m_photoButton = button(this, "Button4", QStringLiteral("更改照片"));
+    m_passwordEdit = lineEdit(this, "passwordEdit");
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    m_resetPasswordButton = button(this, "resetPasswordButton", QStringLiteral("重置密码"));
 
     auto *grid = new QGridLayout;
     int row = 0;
@@ -113,6 +116,12 @@ ReaderEditWindow::ReaderEditWindow(SharedConnection &db, LoginSession &session, 
     pair(QStringLiteral("状态"), m_stateEdit, 0);
     pair(QStringLiteral("卡内金额"), m_balanceEdit, 1);
     ++row;
+    auto *password = new QHBoxLayout;
+    password->addWidget(m_passwordEdit, 1);
+    password->addWidget(m_resetPasswordButton);
+    grid->addWidget(new QLabel(QStringLiteral("密码"), this), row, 0);
+    grid->addLayout(password, row, 1);
+    ++row;
     grid->addWidget(new QLabel(QStringLiteral("备注"), this), row, 0);
     grid->addWidget(m_remarkText, row, 1, 1, 3);
 
@@ -132,13 +141,14 @@ ReaderEditWindow::ReaderEditWindow(SharedConnection &db, LoginSession &session, 
     top->addLayout(grid, 1);
     top->addLayout(photo);
     layOut(this, top, m_saveButton, m_cancelButton);
-    try {
-        m_found = ReaderRegistry::load(db, readerNumber, &m_form);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_found = ReaderRegistry::load(db, readerNumber, &m_form); });
     fill();
-    connect(m_nameEdit, &QLineEdit::textChanged, this, [this](const QString &name) { m_pinyinEdit->setText(ReaderPinyin(name)); });
+    // py follows the name as the save will store it: the stored value while the name is unchanged.
+    connect(m_nameEdit, &QLineEdit::textChanged, this, [this](const QString &name) {
+        m_pinyinEdit->setText(ReaderRegistry::editedPinyin(m_form.name, m_form.py, name));
+    });
+    connect(m_resetPasswordButton, &QPushButton::clicked, this,
+            [this] { m_passwordEdit->setText(ReaderRegistry::defaultPassword()); });
     connect(m_saveButton, &QPushButton::clicked, this, &ReaderEditWindow::saveReader);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_enlargeButton, &QPushButton::clicked, this, &ReaderEditWindow::showLargePhoto);
@@ -165,7 +175,8 @@ void ReaderEditWindow::fill()
     m_stateEdit->setText(f.state);
     m_balanceEdit->setText(f.balance);
     m_validUntilDate->setDate(f.validUntil.isValid() ? f.validUntil : kNoDateTime.date());
-    m_pinyinEdit->setText(ReaderPinyin(f.name));
+    m_pinyinEdit->setText(f.py);
+    m_passwordEdit->setText(f.password);
     m_cardIdEdit->setText(f.cardId);
     ReaderFormUi::showPhoto(m_photoLabel, f.photo);
 }
@@ -188,13 +199,12 @@ void ReaderEditWindow::saveReader()
     f.registered = m_registeredDate->dateTime() == kNoDateTime ? QDateTime() : m_registeredDate->dateTime();
     f.validUntil = m_validUntilDate->date() == kNoDateTime.date() ? QDate() : m_validUntilDate->date();
     f.cardId = m_cardIdEdit->text();
-    try {
-        if (!ReaderRegistry::update(m_db, m_number, f)) {
-            Messages::warn(this, QStringLiteral("没有找到对应的记录!"));
-            return;
-        }
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message()); // the window stays open with the typed values
+    f.password = m_passwordEdit->text();
+    bool updated = false;
+    if (!Messages::attempt(this, [&] { updated = ReaderRegistry::update(m_db, m_number, f); }))
+        return; // the window stays open with the typed values
+    if (!updated) {
+        Messages::warn(this, QStringLiteral("没有找到对应的记录!"));
         return;
     }
     accept();

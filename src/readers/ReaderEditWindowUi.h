@@ -15,7 +15,8 @@ class LoginSession;
 class SharedConnection;
 
 // "读者编辑": edits a copy of the reader management window's current reader; "保存"
-// writes it over that row in one transaction and closes, "取消" drops the copy.
+// writes it over that row in one transaction and closes, "取消" drops the copy. The
+// password box is masked; "重置密码" puts the default password into it.
 class ReaderEditWindow : public QDialog
 {
     Q_OBJECT
@@ -35,11 +36,11 @@ private:
     ReaderForm m_form;
     bool m_found = false;
     QLineEdit *m_numberEdit, *m_nameEdit, *m_classEdit, *m_departmentEdit, *m_phoneEdit, *m_loansEdit, *m_stateEdit, *m_balanceEdit, *m_documentNumberEdit, *m_addressEdit,
-        *m_pinyinEdit, *m_cardIdEdit;
+        *m_pinyinEdit, *m_cardIdEdit, *m_passwordEdit;
     QComboBox *m_sexCombo, *m_categoryCombo, *m_unitCombo, *m_documentCombo;
     QPlainTextEdit *m_remarkText;
     QDateTimeEdit *m_registeredDate;
     QDateEdit *m_validUntilDate;
     QLabel *m_photoLabel;
-    QPushButton *m_saveButton, *m_cancelButton, *m_enlargeButton, *m_photoButton;
+    QPushButton *m_saveButton, *m_cancelButton, *m_enlargeButton, *m_photoButton, *m_resetPasswordButton;
 };

@@ -73,6 +73,8 @@ ReaderForm ReaderForm::fromRow(const QSqlQuery &row)
     f.validUntil = SqlValues::toDate(row.value(QStringLiteral("有效期")));
     f.registered = SqlValues::toDateTime(row.value(QStringLiteral("登记日期")));
     f.photo = row.value(QStringLiteral("pic")).toByteArray();
+    f.password = field(row, QStringLiteral("密码"));
+    f.py = field(row, QStringLiteral("py"));
     f.state = field(row, QStringLiteral("状态"));
     f.loans = row.value(QStringLiteral("累计借阅次数")).toInt();
     f.balance = Money::fromVariant(row.value(QStringLiteral("卡内金额"))).toString();

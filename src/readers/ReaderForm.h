@@ -28,6 +28,8 @@ struct ReaderForm {
     QDate validUntil;       // 有效期
     QDateTime registered;   // 登记日期 (the editing window's box; registration stamps now)
     QByteArray photo;       // pic, BMP bytes; empty for none
+    QString password;       // 密码 (the editing window's masked box; registration stores the default)
+    QString py;             // py as stored (registration computes it from the name)
 
     // Shown only by the editing window.
     QString state;          // 状态

@@ -76,7 +76,7 @@ Registration registerReader(const SharedConnection &db, const ReaderForm &form, 
              stored(form.category), stored(form.document), stored(form.documentNumber), stored(form.phone),
              now, storedDate(form.validUntil), stored(form.className), stored(form.department),
              stored(form.unit), stored(form.address), stored(form.remark), stored(r.py), operatorName,
-             QStringLiteral("正常"), QStringLiteral("8316"), 0, 0});
+             QStringLiteral("正常"), defaultPassword(), 0, 0});
     if (!form.photo.isEmpty())
         optional(db, QStringLiteral("reader_photo"), QStringLiteral("update 读者库 set pic=? where 读者编号=?"),
                  {form.photo, r.number});
@@ -107,19 +107,41 @@ bool load(const SharedConnection &db, const QString &number, ReaderForm *form)
     return true;
 }
 
+QString defaultPassword()
+{
+    return QStringLiteral("8316");
+}
+
+QString editedPinyin(const QString &storedName, const QString &storedPy, const QString &name)
+{
+    return name.trimmed() == storedName.trimmed() ? storedPy : ReaderPinyin(name);
+}
+
 bool update(const SharedConnection &db, const QString &oldNumber, const ReaderForm &form)
 {
     Transaction t(db);
+    QVariant py, password;
+    {
+        QSqlQuery before = db.exec(QStringLiteral("select 读者姓名, py, 密码 from 读者库 where 读者编号=?"), {oldNumber});
+        if (!before.next())
+            return false;
+        // What the operator left alone is written back exactly as stored.
+        const bool sameName = form.name.trimmed() == before.value(0).toString().trimmed();
+        py = sameName ? before.value(1) : stored(ReaderPinyin(form.name));
+        password = form.password == before.value(2).toString()
+                       ? before.value(2)
+                       : (form.password.isEmpty() ? QVariant() : QVariant(form.password));
+    }
     QSqlQuery q = db.exec(QStringLiteral("update 读者库 set 读者编号=?,CardId=?,读者姓名=?,性别=?,类别=?,有效证件=?,"
                                          "证件号码=?,联系电话=?,登记日期=?,有效期=?,班级=?,院系=?,单位部门=?,"
-                                         "住址=?,备注=?,py=?,pic=? where 读者编号=?"),
+                                         "住址=?,备注=?,py=?,密码=?,pic=? where 读者编号=?"),
                           {stored(form.number), stored(form.cardId), stored(form.name), stored(form.sex),
                            stored(form.category), stored(form.document), stored(form.documentNumber),
                            stored(form.phone),
                            form.registered.isValid() ? QVariant(form.registered) : QVariant(),
                            storedDate(form.validUntil), stored(form.className), stored(form.department),
                            stored(form.unit), stored(form.address), stored(form.remark),
-                           stored(ReaderPinyin(form.name)),
+                           py, password,
                            form.photo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(form.photo),
                            oldNumber});
     const bool found = q.numRowsAffected() > 0;
@@ -138,9 +160,18 @@ void changeState(const SharedConnection &db, const QString &number, const QStrin
                  const QString &state, const QString &remark, const QString &operatorName)
 {
     Transaction t(db);
-    db.exec(QStringLiteral("update 读者库 set 状态=? where 读者编号=?"), {state, number});
+    db.exec(QStringLiteral("update 读者库 set 状态=? where 读者编号=?"),
+            {state.isEmpty() ? QVariant() : QVariant(state), number});
     AdminLog(db, QStringLiteral("修改状态"), stateLogDetail(number, name, state, remark), operatorName);
     t.commit();
+}
+
+QStringList stateChoices(const QString &stored)
+{
+    QStringList choices{QStringLiteral("正常"), QStringLiteral("停用")};
+    if (!choices.contains(stored))
+        choices << stored;
+    return choices;
 }
 
 int remove(const SharedConnection &db, const QString &number)

@@ -37,12 +37,26 @@ Registration registerReader(const SharedConnection &db, const ReaderForm &form, 
 // The row of a reader by 读者编号; false when there is none.
 bool load(const SharedConnection &db, const QString &number, ReaderForm *form);
 
-// Writes the editing window's boxes (and photo) over the row whose number was
-// oldNumber; py is recomputed from the name. Loan records keep the old number. Returns
-// false when no such row exists any more.
+// The password of a new reader, which 重置密码 of the editing window puts back.
+QString defaultPassword();
+
+// The py an edit stores: the stored py while the name is the stored one (both trimmed),
+// so that a value written by an import survives; otherwise the py of the new name.
+QString editedPinyin(const QString &storedName, const QString &storedPy, const QString &name);
+
+// Writes the editing window's boxes (photo and password included) over the row whose
+// number was oldNumber; py follows editedPinyin(). An unchanged password is kept as
+// stored, a changed one written as typed (an emptied box is Null). Loan records keep
+// the old number. Returns false when no such row exists any more.
 bool update(const SharedConnection &db, const QString &oldNumber, const ReaderForm &form);
 
-// Sets 状态 of the reader and writes the operator-log row "修改状态" in one transaction.
+// The entries of the state window's list: 正常 and 停用, then the stored state when it
+// is another (挂失 written by another client of the database, or none), so that the
+// window shows it and a save without a change keeps it.
+QStringList stateChoices(const QString &stored);
+
+// Sets 状态 of the reader (an empty state is Null) and writes the operator-log row
+// "修改状态" in one transaction.
 void changeState(const SharedConnection &db, const QString &number, const QString &name,
                  const QString &state, const QString &remark, const QString &operatorName);
 // The detail text of that log row.

@@ -3,21 +3,19 @@
 #include "foundation/Schema.h"
 #include "foundation/SqlValues.h"
 
-#include <QDateTime>
-
 namespace ReaderSearch {
 namespace {
 const QString kTable = QStringLiteral("读者库");
 
 QString dateCondition()
 {
-    return QStringLiteral("登记日期 >=? and 登记日期<=?");
+    return QStringLiteral("登记日期 >=? and 登记日期<?");
 }
 
 void addDates(const Request &r, QVariantList *values)
 {
-    // Date-time column against midnight of the picked days.
-    *values << QDateTime(r.from, QTime(0, 0)) << QDateTime(r.to, QTime(0, 0));
+    // A date-time column: the whole of both picked days.
+    *values << SqlValues::dayRange(r.from, r.to);
 }
 } // namespace
 

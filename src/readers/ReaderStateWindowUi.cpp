@@ -25,7 +25,7 @@ ReaderStateWindow::ReaderStateWindow(SharedConnection &db, LoginSession &session
     m_sexEdit = lineEdit(this, "DBEdit3", true);
     m_stateCombo = new QComboBox(this);
     m_stateCombo->setObjectName(QStringLiteral("DBComboBox1"));
-    m_stateCombo->addItems({QStringLiteral("正常"), QStringLiteral("停用")});
+    m_stateCombo->addItems(ReaderRegistry::stateChoices(QStringLiteral("正常")));
     m_remarkText = new QPlainTextEdit(this);
     m_remarkText->setObjectName(QStringLiteral("Memo1"));
     m_saveButton = WindowParts::button(this, "Button1", QStringLiteral("保存"));
@@ -39,28 +39,28 @@ ReaderStateWindow::ReaderStateWindow(SharedConnection &db, LoginSession &session
     form->addRow(QStringLiteral("备注"), m_remarkText);
     ReaderFormUi::layOut(this, form, m_saveButton, m_cancelButton);
     ReaderForm reader;
-    try {
+    Messages::attempt(this, [&] {
         if (ReaderRegistry::load(db, readerNumber, &reader)) {
             m_numberEdit->setText(reader.number);
             m_nameEdit->setText(reader.name);
             m_sexEdit->setText(reader.sex);
-            m_stateCombo->setCurrentText(reader.state);
+            // A state other than the two (挂失, or none) joins the list: shown, and kept by a save.
+            const QStringList states = ReaderRegistry::stateChoices(reader.state);
+            m_stateCombo->clear();
+            m_stateCombo->addItems(states);
+            m_stateCombo->setCurrentIndex(int(states.indexOf(reader.state)));
         }
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
     connect(m_saveButton, &QPushButton::clicked, this, &ReaderStateWindow::saveState);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ReaderStateWindow::saveState()
 {
-    try {
+    if (!Messages::attempt(this, [&] {
         ReaderRegistry::changeState(m_db, m_number, m_nameEdit->text(), m_stateCombo->currentText(), m_remarkText->toPlainText(),
                                     m_session.OperatorName);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    }))
         return;
-    }
     accept();
 }

@@ -9,7 +9,8 @@ class QPushButton;
 class LoginSession;
 class SharedConnection;
 
-// "更改状态": switches a reader between "正常" and "停用" and writes the operator-log row.
+// "更改状态": switches a reader between "正常" and "停用" and writes the operator-log row;
+// another stored state is listed too, so that it shows and a save without a change keeps it.
 class ReaderStateWindow : public QDialog
 {
     Q_OBJECT

@@ -83,11 +83,7 @@ void TopUpWindow::findReader()
 {
     ReaderForm reader;
     bool found = false;
-    try {
-        found = ReaderRegistry::load(m_db, m_lookupEdit->text(), &reader);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { found = ReaderRegistry::load(m_db, m_lookupEdit->text(), &reader); });
     m_found = found ? reader.number : QString();
     m_numberEdit->setText(reader.number);
     m_nameEdit->setText(reader.name);

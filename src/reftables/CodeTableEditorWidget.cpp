@@ -84,19 +84,9 @@ CodeTableEditorWidget::CodeTableEditorWidget(const SharedConnection &db, const C
                     m_editor->setCurrentRow(current.row());
             });
 
-    try {
-        m_editor->open();
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [this] { m_editor->open(); });
     showState();
     showCurrent(m_editor->currentRow());
-}
-
-void CodeTableEditorWidget::setBoxLabels(const QStringList &labels)
-{
-    for (int i = 0; i < m_labels.size() && i < labels.size(); ++i)
-        m_labels[i]->setText(labels[i]);
 }
 
 void CodeTableEditorWidget::enableHeaderSort()
@@ -156,33 +146,23 @@ QStringList CodeTableEditorWidget::boxTexts() const
 
 void CodeTableEditorWidget::addRow()
 {
-    try {
-        m_editor->add();
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [this] { m_editor->add(); });
 }
 
 void CodeTableEditorWidget::modifyRow()
 {
-    try {
-        m_editor->modify();
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [this] { m_editor->modify(); });
 }
 
 void CodeTableEditorWidget::saveRow()
 {
-    try {
-        const QString refusal = m_editor->save(boxTexts());
-        if (!refusal.isEmpty()) {
-            Messages::warn(this, refusal);
-            if (!m_boxes.isEmpty())
-                m_boxes.first()->setFocus();
-        }
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    QString refusal;
+    if (!Messages::attempt(this, [&] { refusal = m_editor->save(boxTexts()); }))
+        return;
+    if (!refusal.isEmpty()) {
+        Messages::warn(this, refusal);
+        if (!m_boxes.isEmpty())
+            m_boxes.first()->setFocus();
     }
 }
 
@@ -202,13 +182,9 @@ void CodeTableEditorWidget::deleteRow()
     }
     if (!Messages::ask(this, m_editor->deleteQuestion()))
         return;
-    try {
-        const QString again = m_editor->removeCurrent();
-        if (!again.isEmpty())
-            Messages::warn(this, again);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    QString again;
+    if (Messages::attempt(this, [&] { again = m_editor->removeCurrent(); }) && !again.isEmpty())
+        Messages::warn(this, again);
 }
 
 void CodeTableEditorWidget::cancelAndClose()

@@ -27,8 +27,6 @@ public:
     CodeTableEditor &editor() const { return *m_editor; }
 
 protected:
-    // The box labels, one per edited column (the column names unless set).
-    void setBoxLabels(const QStringList &labels);
     // Sorting by a click on a column head (the publisher window).
     void enableHeaderSort();
 

@@ -32,16 +32,7 @@
 #include "readers/ItemLevelsWindowUi.h"
 #include "readers/ChargeWindowUi.h"
 #include "readers/IncomeListWindowUi.h"
-#include "reftables/ClassTableWindowUi.h"
-#include "reftables/SubclassTableWindowUi.h"
-#include "reftables/DepartmentTableWindowUi.h"
-#include "reftables/CurrencyTableWindowUi.h"
-#include "reftables/DocumentTypeTableWindowUi.h"
-#include "reftables/ShelfTableWindowUi.h"
-#include "reftables/PublisherTableWindowUi.h"
-#include "reftables/ListA1WindowUi.h"
-#include "reftables/ListA2WindowUi.h"
-#include "reftables/ListA3WindowUi.h"
+#include "reftables/CodeTableWindowUi.h"
 #include "session/AboutWindowUi.h"
 #include "session/OperatorLogWindowUi.h"
 #include "session/OperatorsWindowUi.h"
@@ -190,16 +181,16 @@ void MainWindow::buildCommands()
     const QString m3 = QStringLiteral("基础信息设置");
     add(m3, QStringLiteral("读者类别设置"), QStringLiteral("N_RdKind"), [this] { openModal<ReaderCategoriesWindow>(this, m_db, m_session); });
     add(m3, QStringLiteral("物品级别设置"), QStringLiteral("N_RentLevel"), [this] { openModal<ItemLevelsWindow>(this, m_db, m_session); });
-    add(m3, QStringLiteral("图书分类设置"), QStringLiteral("N_BkKind"), [this] { openModal<ClassTableWindow>(this, m_db); });
-    add(m3, QStringLiteral("二级分类设置"), QStringLiteral("N_Bk2Kind"), [this] { openModal<SubclassTableWindow>(this, m_db); });
-    add(m3, QStringLiteral("出版社名设置"), QStringLiteral("N_Pub"), [this] { openModal<PublisherTableWindow>(this, m_db); });
-    add(m3, QStringLiteral("单位/部门名"), QStringLiteral("N_DepartMent"), [this] { openModal<DepartmentTableWindow>(this, m_db); });
-    add(m3, QStringLiteral("存放位置"), QStringLiteral("N_Place"), [this] { openModal<ShelfTableWindow>(this, m_db); });
-    add(m3, QStringLiteral("证件名设置"), QStringLiteral("N_Paper"), [this] { openModal<DocumentTypeTableWindow>(this, m_db); });
-    add(m3, QStringLiteral("币种名设置"), QStringLiteral("N_MoneyKind"), [this] { openModal<CurrencyTableWindow>(this, m_db); });
-    add(m3, m_session.switches.a1Caption + QStringLiteral("设置"), QStringLiteral("N_a1"), [this] { openModal<ListA1Window>(this, m_db, m_session); });
-    add(m3, m_session.switches.a2Caption + QStringLiteral("设置"), QStringLiteral("N_a2"), [this] { openModal<ListA2Window>(this, m_db, m_session); });
-    add(m3, m_session.switches.a3Caption + QStringLiteral("设置"), QStringLiteral("N_a3"), [this] { openModal<ListA3Window>(this, m_db, m_session); });
+    add(m3, QStringLiteral("图书分类设置"), QStringLiteral("N_BkKind"), [this] { openModal<CodeTableWindow>(this, CodeTableWindow::Kind::BookClass, m_db, m_session); });
+    add(m3, QStringLiteral("二级分类设置"), QStringLiteral("N_Bk2Kind"), [this] { openModal<CodeTableWindow>(this, CodeTableWindow::Kind::BookSubclass, m_db, m_session); });
+    add(m3, QStringLiteral("出版社名设置"), QStringLiteral("N_Pub"), [this] { openModal<CodeTableWindow>(this, CodeTableWindow::Kind::Publisher, m_db, m_session); });
+    add(m3, QStringLiteral("单位/部门名"), QStringLiteral("N_DepartMent"), [this] { openModal<CodeTableWindow>(this, CodeTableWindow::Kind::Department, m_db, m_session); });
+    add(m3, QStringLiteral("存放位置"), QStringLiteral("N_Place"), [this] { openModal<CodeTableWindow>(this, CodeTableWindow::Kind::Shelf, m_db, m_session); });
+    add(m3, QStringLiteral("证件名设置"), QStringLiteral("N_Paper"), [this] { openModal<CodeTableWindow>(this, CodeTableWindow::Kind::DocumentType, m_db, m_session); });
+    add(m3, QStringLiteral("币种名设置"), QStringLiteral("N_MoneyKind"), [this] { openModal<CodeTableWindow>(this, CodeTableWindow::Kind::Currency, m_db, m_session); });
+    add(m3, m_session.switches.a1Caption + QStringLiteral("设置"), QStringLiteral("N_a1"), [this] { openModal<CodeTableWindow>(this, CodeTableWindow::Kind::ListA1, m_db, m_session); });
+    add(m3, m_session.switches.a2Caption + QStringLiteral("设置"), QStringLiteral("N_a2"), [this] { openModal<CodeTableWindow>(this, CodeTableWindow::Kind::ListA2, m_db, m_session); });
+    add(m3, m_session.switches.a3Caption + QStringLiteral("设置"), QStringLiteral("N_a3"), [this] { openModal<CodeTableWindow>(this, CodeTableWindow::Kind::ListA3, m_db, m_session); });
 
     const QString m4 = QStringLiteral("查询和统计");
     add(m4, QStringLiteral("借出记录"), QStringLiteral("N_BkJySearch"), [this] { openModal<LoanRecordsWindow>(this, m_db, m_session); });

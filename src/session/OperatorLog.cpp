@@ -34,7 +34,7 @@ std::unique_ptr<ListReport> report(const QList<QStringList> &rows, const QDateTi
     r->setPrintedAt(printedAt);
     r->addColumn(QStringLiteral("id"), 0.6, Qt::AlignRight);
     r->addColumn(QStringLiteral("事件"), 1);
-    r->addColumn(QStringLiteral("日期"), 1.1);
+    r->addColumn(QStringLiteral("日期"), 1.7); // date and time of day
     r->addColumn(QStringLiteral("管理员"), 1);
     r->addColumn(QStringLiteral("说明"), 3);
     r->setRows(rows);

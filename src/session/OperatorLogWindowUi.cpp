@@ -29,7 +29,7 @@ OperatorLogWindow::OperatorLogWindow(const SharedConnection &db, QWidget *parent
     m_closeButton = tool("ToolButton5", QStringLiteral("退出"));
 
     m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
-    m_grid->setColumns({GridColumn("id").count(), GridColumn("事件"), GridColumn("日期").date(),
+    m_grid->setColumns({GridColumn("id").count(), GridColumn("事件"), GridColumn("日期").dateTime(),
                            GridColumn("管理员"), GridColumn("说明")});
     m_grid->setKeyField(QStringLiteral("id"));
 
@@ -46,11 +46,7 @@ OperatorLogWindow::OperatorLogWindow(const SharedConnection &db, QWidget *parent
     connect(m_printButton, &QToolButton::clicked, this, &OperatorLogWindow::printLog);
     connect(m_closeButton, &QToolButton::clicked, this, &QDialog::reject);
 
-    try {
-        m_grid->open(m_db, OperatorLog::listStatement());
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_grid->open(m_db, OperatorLog::listStatement()); });
 }
 
 OperatorLogWindow::~OperatorLogWindow() = default;
@@ -68,24 +64,18 @@ void OperatorLogWindow::deleteCurrentRow()
         return;
     if (!Messages::ask(this, QStringLiteral("您是否要删除")))
         return;
-    try {
+    Messages::attempt(this, [&] {
         OperatorLog::removeRow(m_db, m_grid->value(QStringLiteral("id")));
         m_grid->refresh();
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }
 
 void OperatorLogWindow::deleteAllRows()
 {
     if (!Messages::ask(this, QStringLiteral("您是否要全部删除")))
         return;
-    try {
-        OperatorLog::removeAll(m_db);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    if (!Messages::attempt(this, [&] { OperatorLog::removeAll(m_db); }))
         return;
-    }
     // The list stays empty until the window is opened again.
     m_grid->close();
     Messages::info(this, QStringLiteral("删除完毕!"));

@@ -88,11 +88,7 @@ OperatorsWindow::OperatorsWindow(const SharedConnection &db, QWidget *parent)
             });
 
     setEditing(false);
-    try {
-        reload(QString(), 0);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { reload(QString(), 0); });
 }
 
 void OperatorsWindow::reload(const QString &currentName, int fallbackRow)
@@ -160,14 +156,12 @@ void OperatorsWindow::addOperator()
 {
     if (m_editing)
         return;
-    try {
+    if (!Messages::attempt(this, [&] {
         const int before = currentRow();
         reload(before >= 0 ? m_admins[before].name : QString(), before);
         m_rowBeforeAdd = currentRow();
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    }))
         return;
-    }
     // The new row: factory password and no rights until some are ticked.
     m_admins.append(Administrator());
     m_model->appendRow(new QStandardItem(QString()));
@@ -199,26 +193,20 @@ void OperatorsWindow::saveOperator()
     if (!m_editing)
         return;
     const Administrator admin = fromControls();
-    try {
-        const QString refusal = m_pendingIsNew ? Administrators::insert(m_db, admin)
-                                               : Administrators::update(m_db, m_pendingName, admin);
-        if (!refusal.isEmpty()) {
-            Messages::warn(this, refusal);
-            return;
-        }
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    QString refusal;
+    if (!Messages::attempt(this, [&] {
+        refusal = m_pendingIsNew ? Administrators::insert(m_db, admin) : Administrators::update(m_db, m_pendingName, admin);
+    }))
+        return;
+    if (!refusal.isEmpty()) {
+        Messages::warn(this, refusal);
         return;
     }
     const QString saved = m_pendingName == Administrators::superName() ? m_pendingName : admin.name;
     const int fallback = currentRow();
     m_pendingIsNew = false;
     setEditing(false);
-    try {
-        reload(saved, fallback);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { reload(saved, fallback); });
 }
 
 void OperatorsWindow::cancelEdit()
@@ -249,12 +237,10 @@ void OperatorsWindow::deleteOperator()
     }
     if (!Messages::ask(this, Administrators::deleteQuestion(name)))
         return;
-    try {
+    Messages::attempt(this, [&] {
         const QString again = Administrators::remove(m_db, name);
         if (!again.isEmpty())
             Messages::warn(this, again);
         reload(QString(), row);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }

@@ -52,7 +52,7 @@ PasswordChangeWindow::PasswordChangeWindow(const SharedConnection &db, const Log
 
 void PasswordChangeWindow::savePassword()
 {
-    try {
+    Messages::attempt(this, [&] {
         const Administrators::PasswordChange result = Administrators::changePassword(
             m_db, m_session.OperatorName, m_oldPasswordEdit->text(), m_newPasswordEdit->text(), m_confirmPasswordEdit->text());
         if (!result.ok) {
@@ -61,9 +61,7 @@ void PasswordChangeWindow::savePassword()
         }
         Messages::info(this, result.message);
         accept();
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }
 
 void PasswordChangeWindow::closeWindow()

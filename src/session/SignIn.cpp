@@ -99,7 +99,10 @@ Result signIn(const SharedConnection &db, LoginSession &session, const QString &
               const QString &password)
 {
     loadSwitches(db, session);
-    QSqlQuery q = db.exec(QStringLiteral("select * from 管理员 where adminname =?"), {typedName});
+    // Blanks around the name, typed or stored, do not count; letter case does not either
+    // (lower() on both sides, as the column's own comparison would).
+    QSqlQuery q = db.exec(QStringLiteral("select * from 管理员 where lower(trim(adminname)) =lower(?)"),
+                          {typedName.trimmed()});
     bool found = false;
     while (!found && q.next())
         found = q.value(QStringLiteral("pwd")).toString() == password;

@@ -24,8 +24,9 @@ struct Result {
     bool ok = false;
     QString message; // "密码不正确!" on refusal
 };
-// Checks the name as typed (not trimmed) and the password, which compares exactly,
-// letter case included; on success loads the rights and OperatorName.
+// Checks the name, trimmed, against the trimmed AdminName, and the password, which
+// compares exactly, letter case included; on success loads the rights and the
+// trimmed name as OperatorName.
 Result signIn(const SharedConnection &db, LoginSession &session, const QString &typedName,
               const QString &password);
 

@@ -67,7 +67,7 @@ bool SignInWindow::prepare()
     }
     if (opened.created)
         Messages::info(this, opened.message);
-    try {
+    if (!Messages::attempt(this, [&] {
         for (const QString &warning : SignIn::versionWarnings(m_db))
             Messages::warn(this, warning);
         const QStringList names = SignIn::operatorNames(m_db);
@@ -75,26 +75,23 @@ bool SignInWindow::prepare()
         m_operatorCombo->addItems(names);
         m_operatorCombo->setEditText(names.value(0));
         m_passwordEdit->setText(SignIn::hasFactoryPassword(m_db) ? QStringLiteral("8316") : QString());
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    }))
         return false;
-    }
     m_passwordEdit->setFocus();
     return true;
 }
 
 void SignInWindow::trySignIn()
 {
-    try {
-        const SignIn::Result result = SignIn::signIn(m_db, m_session, m_operatorCombo->currentText(), m_passwordEdit->text());
-        if (!result.ok) {
-            Messages::warn(this, result.message);
-            m_passwordEdit->setFocus();
-            m_passwordEdit->selectAll();
-            return;
-        }
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
+    SignIn::Result result;
+    if (!Messages::attempt(this, [&] {
+        result = SignIn::signIn(m_db, m_session, m_operatorCombo->currentText(), m_passwordEdit->text());
+    }))
+        return;
+    if (!result.ok) {
+        Messages::warn(this, result.message);
+        m_passwordEdit->setFocus();
+        m_passwordEdit->selectAll();
         return;
     }
     hide();

@@ -144,11 +144,7 @@ LoanRecordsWindow::LoanRecordsWindow(SharedConnection &db, LoginSession &session
     connect(m_exitButton, &QPushButton::clicked, this, &QDialog::close);
 
     // Every loan record at first.
-    try {
-        m_grid->open(m_db, LoanRecords::allRowsSql(m_db.dialect()));
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_grid->open(m_db, LoanRecords::allRowsSql(m_db.dialect())); });
 }
 
 LoanConditions LoanRecordsWindow::conditions() const
@@ -178,11 +174,7 @@ void LoanRecordsWindow::search()
         return;
     }
     // On an error the grid keeps the rows it showed.
-    try {
-        m_grid->open(m_db, s.sql(), s.values);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_grid->open(m_db, s.sql(), s.values); });
 }
 
 std::unique_ptr<ListReport> LoanRecordsWindow::report() const
@@ -202,7 +194,7 @@ void LoanRecordsWindow::exportToExcel()
 {
     if (!m_grid->isOpen())
         return;
-    try {
+    Messages::attempt(this, [&] {
         // Headed by the loan table's own spellings (its cardId is not 读者库's CardId).
         QSqlQuery query = m_grid->exportQuery();
         QStringList captions;
@@ -210,9 +202,7 @@ void LoanRecordsWindow::exportToExcel()
         for (int i = 0; i < record.count(); ++i)
             captions << Schema::spelling(QStringLiteral("借出记录"), record.fieldName(i));
         ExcelExportUi::exportQuery(this, query, QStringLiteral("借出记录"), captions);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }
 
 void LoanRecordsWindow::deleteRecord()
@@ -228,7 +218,7 @@ void LoanRecordsWindow::deleteRecord()
                                                           m_grid->value(QStringLiteral("名称")).toString());
     if (!Messages::ask(this, question, QStringLiteral("提示")))
         return;
-    try {
+    Messages::attempt(this, [&] {
         const LoanRecordDeletion::Result r = LoanRecordDeletion::remove(
             m_db, m_session.rights, m_grid->value(QStringLiteral("id")).toLongLong(), m_session.OperatorName);
         m_grid->refresh();
@@ -236,7 +226,5 @@ void LoanRecordsWindow::deleteRecord()
             Messages::info(this, r.message);
         else
             Messages::warn(this, r.message);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }

@@ -66,11 +66,7 @@ void RankingChartDialog::showEvent(QShowEvent *event)
     if (m_loaded)
         return;
     m_loaded = true;
-    try {
-        m_rows = Rankings::rows(m_db, m_kind);
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    Messages::attempt(this, [&] { m_rows = Rankings::rows(m_db, m_kind); });
     load();
 }
 

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "statistics/StockTaking.h"
 #include "foundation/SharedConnection.h"
+#include "foundation/SqlValues.h"
 #include "statistics/MoneySum.h"
-
-#include <QDateTime>
 
 namespace StockTaking {
 
@@ -15,11 +14,6 @@ Count number(const SharedConnection &db, const QString &caption, const QString &
     c.caption = caption;
     c.number = db.scalar(sql, values).toLongLong(); // Null (an empty sum) is 0
     return c;
-}
-
-QDateTime midnight(const QDate &day)
-{
-    return QDateTime(day, QTime(0, 0));
 }
 } // namespace
 
@@ -39,20 +33,18 @@ QList<Count> totals(const SharedConnection &db)
 
 QList<Count> periodCounts(const SharedConnection &db, const QDate &from, const QDate &to)
 {
+    const QVariantList days = SqlValues::dayRange(from, to);
     QList<Count> counts{
         number(db, QStringLiteral("借出次数:"),
                QStringLiteral("select count(id) as num from 借出记录 where 借阅日期>=? and 借阅日期<=?"), {from, to}),
         number(db, QStringLiteral("归还次数:"),
                QStringLiteral("select count(id) as num from 借出记录 where 归还日期>=? and 归还日期<=?"), {from, to}),
         number(db, QStringLiteral("图书入库数:"),
-               QStringLiteral("select count(编号) as num from 图书 where 入库时间>=? and 入库时间<=?"),
-               {midnight(from), midnight(to)}),
+               QStringLiteral("select count(编号) as num from 图书 where 入库时间>=? and 入库时间<?"), days),
         number(db, QStringLiteral("期刊入库数:"),
-               QStringLiteral("select count(编号) as num from 期刊 where 入库时间>=? and 入库时间<=?"),
-               {midnight(from), midnight(to)}),
+               QStringLiteral("select count(编号) as num from 期刊 where 入库时间>=? and 入库时间<?"), days),
         number(db, QStringLiteral("读者登记数:"),
-               QStringLiteral("select count(读者编号) as num from 读者库 where 登记日期>=? and 登记日期<=?"),
-               {midnight(from), midnight(to)}),
+               QStringLiteral("select count(读者编号) as num from 读者库 where 登记日期>=? and 登记日期<?"), days),
     };
     Count rent;
     rent.caption = QStringLiteral("租金收入:");

@@ -23,9 +23,9 @@ struct Count {
 
 // 图书总数, 期刊总数, 读者总数, 总未还数量, 历史借出总数, 当前在库图书数量, 当前在库期刊数量.
 QList<Count> totals(const SharedConnection &db);
-// 借出次数, 归还次数, 图书入库数, 期刊入库数, 读者登记数, 租金收入 from `from` to `to`. The
-// loan dates are whole days; a date-time column (入库时间, 登记日期) is compared with
-// midnight of each day, so `to` takes in only rows stamped at exactly midnight of it.
+// 借出次数, 归还次数, 图书入库数, 期刊入库数, 读者登记数, 租金收入 from `from` to `to`, both
+// whole days: the loan dates compare as dates, a date-time column (入库时间, 登记日期) from
+// the from-date's midnight up to, not including, the midnight after `to`.
 QList<Count> periodCounts(const SharedConnection &db, const QDate &from, const QDate &to);
 
 } // namespace StockTaking

@@ -134,25 +134,21 @@ void StockTakingWindow::showEvent(QShowEvent *event)
 
 void StockTakingWindow::countTotals()
 {
-    try {
+    Messages::attempt(this, [&] {
         const QList<StockTaking::Count> counts = StockTaking::totals(m_db);
         for (int i = 0; i < counts.size() && i < m_totals.size(); ++i)
             m_totals[i]->setText(counts[i].text());
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }
 
 void StockTakingWindow::countPeriod()
 {
     // A "to" before "from" simply counts nothing.
-    try {
+    Messages::attempt(this, [&] {
         const QList<StockTaking::Count> counts = StockTaking::periodCounts(m_db, m_fromDate->date(), m_toDate->date());
         for (int i = 0; i < counts.size() && i < m_period.size(); ++i)
             m_period[i]->setText(counts[i].text());
-    } catch (const DatabaseError &e) {
-        Messages::warn(this, e.message());
-    }
+    });
 }
 
 bool StockTakingWindow::printImage(QPagedPaintDevice &device)

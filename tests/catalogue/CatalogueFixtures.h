@@ -1,35 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Small helpers of the catalogue tests: rows stored directly, and values read back.
+// Small helpers of the catalogue tests: books stored directly, and values read back.
+#include "TestRows.h"
 #include "foundation/SharedConnection.h"
 
-#include <QHash>
 #include <QSqlRecord>
 #include <QVariant>
 
 namespace CatalogueFixtures {
 
-// Stores one row of table with the given columns (the rest default).
-inline void storeRow(const SharedConnection &db, const QString &table, const QHash<QString, QVariant> &values)
+// A book titled "书" and its number unless the columns name another 名称.
+inline void storeBook(const SharedConnection &db, const QString &number, const QVariantMap &values = {})
 {
-    QStringList columns, marks;
-    QVariantList bound;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        columns << it.key();
-        marks << QStringLiteral("?");
-        bound << it.value();
-    }
-    db.exec(QStringLiteral("insert into %1 (%2) values (%3)")
-                .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-            bound);
-}
-
-inline void storeBook(const SharedConnection &db, const QString &number, QHash<QString, QVariant> values = {})
-{
-    values.insert(QStringLiteral("编号"), number);
-    if (!values.contains(QStringLiteral("名称")))
-        values.insert(QStringLiteral("名称"), QStringLiteral("书") + number);
-    storeRow(db, QStringLiteral("图书"), values);
+    TestRows::addItem(db, QStringLiteral("图书"), number, QStringLiteral("书") + number, values);
 }
 
 // One column of the row of table with this 编号; invalid when there is no row.

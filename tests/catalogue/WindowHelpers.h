@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Helpers of the catalogue window tests: a session with chosen rights, controls found by
-// object name, prints caught and rendered to PDF, exports caught.
+// Helpers of the catalogue window tests: a session with chosen rights, typing into
+// controls, prints caught and rendered to PDF, exports caught.
 #include "ExternalTools.h"
+#include "WindowLookup.h"
 #include "catalogue/CatalogueOutputUi.h"
 #include "foundation/LoginSession.h"
 #include "foundation/PagedReport.h"
@@ -28,27 +29,6 @@ inline LoginSession session(const SharedConnection &db, const QStringList &witho
     s.switches.a2Caption = QStringLiteral("语种");
     s.switches.a3Caption = QStringLiteral("版本");
     return s;
-}
-
-template <typename T>
-T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qWarning("no control %s", qPrintable(name));
-    return c;
-}
-
-inline QString text(QWidget *w, const QString &name)
-{
-    QWidget *c = w->findChild<QWidget *>(name);
-    if (auto *l = qobject_cast<QLineEdit *>(c))
-        return l->text();
-    if (auto *b = qobject_cast<QComboBox *>(c))
-        return b->currentText();
-    if (auto *m = qobject_cast<QPlainTextEdit *>(c))
-        return m->toPlainText();
-    return QStringLiteral("<none>");
 }
 
 // Types into a box as the keyboard does (key by key).

@@ -3,10 +3,12 @@
 // the boxes, the combined search window, deletion, editing and stock correction through
 // the real dialogs, recommendations and their list, the export.
 #include "CatalogueFixtures.h"
+#include "GridValues.h"
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "WindowHelpers.h"
 #include "catalogue/BookEditWindowUi.h"
+#include "catalogue/BookEditing.h"
 #include "catalogue/CombinedSearchDialog.h"
 #include "catalogue/BookManagementWindowUi.h"
 #include "catalogue/RecommendationWindowUi.h"
@@ -48,17 +50,7 @@ void storeShelf(const SharedConnection &db)
 
 QStringList listed(GridWidget *g)
 {
-    QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r)
-        out << g->value(r, QStringLiteral("编号")).toString();
-    return out;
-}
-void click(QWidget *w, const char *name)
-{
-    QWidget *c = w->findChild<QWidget *>(QString::fromLatin1(name));
-    QVERIFY2(c, name);
-    if (auto *b = qobject_cast<QAbstractButton *>(c))
-        b->click();
+    return gridColumn(g, QStringLiteral("编号"), GridRead::Held);
 }
 } // namespace
 
@@ -225,8 +217,8 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         storeShelf(t.db());
         // Lent out: deleted all the same.
-        storeRow(t.db(), QStringLiteral("借出记录"), {{QStringLiteral("编号"), QStringLiteral("A1")},
-                                                  {QStringLiteral("已还"), QStringLiteral("否")}});
+        TestRows::insert(t.db(), QStringLiteral("借出记录"), {{QStringLiteral("编号"), QStringLiteral("A1")},
+                                                          {QStringLiteral("已还"), QStringLiteral("否")}});
         MessageRecorder messages;
         messages.answers.enqueue(yes);
         LoginSession s = session(t.db());
@@ -359,6 +351,58 @@ private slots:
         }
     }
 
+    // A book without 入库时间 shows a blank date box and keeps no date when saved; a day
+    // chosen in the box is stored at midnight.
+    void emptyEntryDateStaysEmpty_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QDate>("chosen"); // invalid: the box left blank
+        QTest::addColumn<QString>("after");
+        for (const char *e : {"sqlite", "postgresql"}) {
+            QTest::addRow("%s left blank", e) << e << QDate() << "";
+            QTest::addRow("%s day chosen", e) << e << QDate(2024, 12, 8) << "2024-12-08 00:00:00";
+        }
+    }
+    void emptyEntryDateStaysEmpty()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QDate, chosen);
+        QFETCH(QString, after);
+        OPEN_TEST_DATABASE(t, engine);
+        storeBook(t.db(), QStringLiteral("C1"), {{QStringLiteral("物品级别"), QStringLiteral("普通")}});
+        MessageRecorder messages;
+        LoginSession s = session(t.db());
+        BookEditWindow edit(t.db(), s, QStringLiteral("C1"));
+        auto *date = child<QDateEdit>(&edit, QStringLiteral("field_入库时间"));
+        QVERIFY(date->text().trimmed().isEmpty());
+        if (chosen.isValid())
+            date->setDate(chosen);
+        type(&edit, QStringLiteral("field_作者"), QStringLiteral("某人"));
+        click(&edit, "saveButton");
+        QVERIFY(messages.texts.isEmpty());
+        const QVariant v = field(t.db(), kBooks, QStringLiteral("C1"), QStringLiteral("入库时间"));
+        QCOMPARE(v.isNull() ? QString() : SqlValues::dateTimeText(v), after);
+        QCOMPARE(field(t.db(), kBooks, QStringLiteral("C1"), QStringLiteral("作者")).toString(), QStringLiteral("某人"));
+    }
+
+    // bookctl edit-book takes the columns of this window's boxes: all but 数量 and py.
+    void editedColumnsAreTheWindowsBoxes()
+    {
+        TestDatabase t(QStringLiteral("sqlite"));
+        storeShelf(t.db());
+        MessageRecorder messages;
+        LoginSession s = session(t.db());
+        BookEditWindow edit(t.db(), s, QStringLiteral("A1"));
+        QStringList boxes;
+        for (const QWidget *w : edit.findChildren<QWidget *>()) {
+            const QString name = w->objectName();
+            if (name.startsWith(QStringLiteral("field_")) && name != QStringLiteral("field_数量") &&
+                name != QStringLiteral("field_py"))
+                boxes << name.mid(6);
+        }
+        QCOMPARE(boxes, BookEditing::editedColumns());
+    }
+
     void recommending_data()
     {
         QTest::addColumn<QString>("engine");
@@ -410,8 +454,8 @@ private slots:
         QFETCH(QString, engine);
         OPEN_TEST_DATABASE(t, engine);
         for (const char *n : {"A1", "A2", "A3"})
-            storeRow(t.db(), QStringLiteral("b_tuiJian"), {{QStringLiteral("编号"), QString::fromLatin1(n)},
-                                                          {QStringLiteral("memo"), QStringLiteral("好")}});
+            TestRows::insert(t.db(), QStringLiteral("b_tuiJian"), {{QStringLiteral("编号"), QString::fromLatin1(n)},
+                                                                  {QStringLiteral("memo"), QStringLiteral("好")}});
         MessageRecorder messages;
         LoginSession s = session(t.db());
         RecommendationWindow w(t.db(), s);

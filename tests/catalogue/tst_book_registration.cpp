@@ -187,12 +187,12 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(QString, name);
         OPEN_TEST_DATABASE(t, engine);
-        storeRow(t.db(), QStringLiteral("出版社名"), {{QStringLiteral("出版社名"), QStringLiteral("作家出版社")},
-                                                   {QStringLiteral("ISBN"), QStringLiteral("7-5062")}});
-        storeRow(t.db(), QStringLiteral("出版社名"), {{QStringLiteral("出版社名"), QStringLiteral("长社")},
-                                                   {QStringLiteral("ISBN"), QStringLiteral("7-999")}});
-        storeRow(t.db(), QStringLiteral("出版社名"), {{QStringLiteral("出版社名"), QStringLiteral("短社")},
-                                                   {QStringLiteral("ISBN"), QStringLiteral("7-99")}});
+        TestRows::insert(t.db(), QStringLiteral("出版社名"), {{QStringLiteral("出版社名"), QStringLiteral("作家出版社")},
+                                                           {QStringLiteral("ISBN"), QStringLiteral("7-5062")}});
+        TestRows::insert(t.db(), QStringLiteral("出版社名"), {{QStringLiteral("出版社名"), QStringLiteral("长社")},
+                                                           {QStringLiteral("ISBN"), QStringLiteral("7-999")}});
+        TestRows::insert(t.db(), QStringLiteral("出版社名"), {{QStringLiteral("出版社名"), QStringLiteral("短社")},
+                                                           {QStringLiteral("ISBN"), QStringLiteral("7-99")}});
         const PublisherMatch m = PublisherMatch::byBarcode(t.db(), barcode);
         QCOMPARE(m.found, !prefix.isEmpty());
         QCOMPARE(m.isbnPrefix, prefix);

@@ -245,12 +245,12 @@ private slots:
         QFETCH(bool, exact);
         QFETCH(QStringList, expected);
         OPEN_TEST_DATABASE(t, engine);
-        storeRow(t.db(), QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q1")},
-                                                {QStringLiteral("名称"), QStringLiteral("读者")},
-                                                {QStringLiteral("条形码"), QStringLiteral("9771000")}});
-        storeRow(t.db(), QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q2")},
-                                                {QStringLiteral("名称"), QStringLiteral("青年读者")},
-                                                {QStringLiteral("条形码"), QStringLiteral("9772000")}});
+        TestRows::insert(t.db(), QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q1")},
+                                                        {QStringLiteral("名称"), QStringLiteral("读者")},
+                                                        {QStringLiteral("条形码"), QStringLiteral("9771000")}});
+        TestRows::insert(t.db(), QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q2")},
+                                                        {QStringLiteral("名称"), QStringLiteral("青年读者")},
+                                                        {QStringLiteral("条形码"), QStringLiteral("9772000")}});
         const SearchBuild b = periodicals(field, value, exact);
         QVERIFY2(b.ok, qPrintable(b.message));
         QCOMPARE(sorted(numbers(t.db(), QStringLiteral("期刊"), b.statement)), expected);

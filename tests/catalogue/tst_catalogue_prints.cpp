@@ -35,12 +35,6 @@ void storeBooks(const SharedConnection &db)
                    {QStringLiteral("索书号"), QString::fromLatin1(b.cls) + QLatin1Char('/') + QString::fromLatin1(b.zch)},
                    {QStringLiteral("简介"), QStringLiteral("简介") + QString::fromLatin1(b.number)}});
 }
-void press(QWidget *w, const char *name)
-{
-    auto *b = w->findChild<QToolButton *>(QString::fromLatin1(name));
-    QVERIFY2(b, name);
-    b->click();
-}
 void single(QWidget *w, const char *action)
 {
     auto *a = w->findChild<QAction *>(QString::fromLatin1(action));
@@ -68,7 +62,7 @@ private slots:
         BookManagementWindow w(t.db(), s);
         w.grid()->setCurrentRow(1); // A2
         for (const char *b : {"ToolButton6", "ToolButton9", "ToolButton11", "ToolButton12", "ToolButton13"})
-            press(&w, b);
+            click(&w, b);
         for (const char *a : {"SingleBarcode", "SingleLabel", "SingleCard"})
             single(&w, a);
         QCOMPARE(prints.files().size(), 8);
@@ -116,7 +110,7 @@ private slots:
         type(&w, QStringLiteral("Edit1"), QStringLiteral("A3"));
         enter(&w, QStringLiteral("Edit1"));
         QCOMPARE(w.grid()->rowCount(), 1);
-        press(&w, "ToolButton11");
+        click(&w, "ToolButton11");
         // 编号, 分类号, zch, 条形码.
         QCOMPARE(pdfText(prints.files()[0], prints.pages()[0]), QStringLiteral("A3K2041TS-0003"));
     }
@@ -125,11 +119,11 @@ private slots:
     {
         TestDatabase t(QStringLiteral("sqlite"));
         for (int i = 1; i <= 2; ++i)
-            storeRow(t.db(), QStringLiteral("期刊"),
-                     {{QStringLiteral("编号"), QStringLiteral("Q%1").arg(i)}, {QStringLiteral("名称"), QStringLiteral("读者")},
-                      {QStringLiteral("条形码"), QStringLiteral("QK-%1").arg(i)}, {QStringLiteral("分类"), QStringLiteral("综合")},
-                      {QStringLiteral("国内统一刊号"), QStringLiteral("CN62-111%1").arg(i)},
-                      {QStringLiteral("数量"), i}, {QStringLiteral("价格"), QStringLiteral("5.5")}});
+            TestRows::insert(t.db(), QStringLiteral("期刊"),
+                             {{QStringLiteral("编号"), QStringLiteral("Q%1").arg(i)}, {QStringLiteral("名称"), QStringLiteral("读者")},
+                              {QStringLiteral("条形码"), QStringLiteral("QK-%1").arg(i)}, {QStringLiteral("分类"), QStringLiteral("综合")},
+                              {QStringLiteral("国内统一刊号"), QStringLiteral("CN62-111%1").arg(i)},
+                              {QStringLiteral("数量"), i}, {QStringLiteral("价格"), QStringLiteral("5.5")}});
         MessageRecorder messages;
         PrintCatcher prints;
         LoginSession s = session(t.db());
@@ -137,7 +131,7 @@ private slots:
         w.grid()->sortBy(QStringLiteral("编号"));
         w.grid()->setCurrentRow(0);
         for (const char *b : {"ToolButton6", "ToolButton9", "ToolButton11"})
-            press(&w, b);
+            click(&w, b);
         single(&w, "SingleBarcode");
         single(&w, "SingleLabel");
         QCOMPARE(prints.files().size(), 5);

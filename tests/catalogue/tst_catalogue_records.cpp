@@ -124,6 +124,60 @@ private slots:
         QCOMPARE(BookEditing::save(row, edit), QString());
     }
 
+    // The date box of the editing windows (入库时间 of books and periodicals): an empty
+    // date left blank stays empty; a day is written with the stored time of day
+    // (midnight when there was none); the stored day keeps its time; a blank box
+    // empties the date.
+    void entryDateBox_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("stored"); // empty for Null
+        QTest::addColumn<QDate>("chosen");   // invalid for the blank box
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<QString>("after");
+        for (const char *e : {"sqlite", "postgresql"}) {
+            for (const char *table : {"图书", "期刊"}) {
+                const QByteArray tag = QByteArray(e) + ' ' + table;
+                const QString en = QString::fromLatin1(e), tn = QString::fromUtf8(table);
+                QTest::addRow("%s empty left blank", tag.constData()) << en << tn << "" << QDate() << false << "";
+                QTest::addRow("%s empty given a day", tag.constData())
+                    << en << tn << "" << QDate(2024, 12, 8) << true << "2024-12-08 00:00:00";
+                QTest::addRow("%s same day", tag.constData())
+                    << en << tn << "2024-12-01 09:30:00" << QDate(2024, 12, 1) << false << "2024-12-01 09:30:00";
+                QTest::addRow("%s other day", tag.constData())
+                    << en << tn << "2024-12-01 09:30:00" << QDate(2024, 11, 30) << true << "2024-11-30 09:30:00";
+                QTest::addRow("%s blanked", tag.constData())
+                    << en << tn << "2024-12-01 09:30:00" << QDate() << true << "";
+            }
+        }
+    }
+    void entryDateBox()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, table);
+        QFETCH(QString, stored);
+        QFETCH(QDate, chosen);
+        QFETCH(bool, modified);
+        QFETCH(QString, after);
+        OPEN_TEST_DATABASE(t, engine);
+        const QString column = QStringLiteral("入库时间");
+        TestRows::addItem(t.db(), table, QStringLiteral("A1"), QStringLiteral("甲"),
+                          {{QStringLiteral("物品级别"), QStringLiteral("普通")},
+                           {column, stored.isEmpty() ? QVariant()
+                                                     : QVariant(QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd hh:mm:ss")))}});
+        RowEdit row(t.db(), table);
+        QVERIFY(row.load(QStringLiteral("A1")));
+        row.setDate(column, chosen);
+        QCOMPARE(row.isModified(), modified);
+        if (table == kBooks)
+            QCOMPARE(BookEditing::save(row, allRights()), QString());
+        else
+            row.post();
+        const QVariant v = field(t.db(), table, QStringLiteral("A1"), column);
+        QCOMPARE(v.isNull() ? QString() : SqlValues::dateTimeText(v), after);
+    }
+
     void stockCorrectionWritesItsLogRow_data() { TestDatabase::addEngines(); }
     void stockCorrectionWritesItsLogRow()
     {
@@ -267,9 +321,9 @@ private slots:
         storeBook(t.db(), QStringLiteral("B2"), {{tm, at(12, 8, 0, 0)}});
         storeBook(t.db(), QStringLiteral("B3"), {{tm, at(12, 8, 9, 30)}});
         storeBook(t.db(), QStringLiteral("B4"), {{tm, at(11, 30, 23, 59)}});
-        storeRow(t.db(), QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q1")}, {tm, at(12, 8)}});
-        storeRow(t.db(), QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q2")}, {tm, at(12, 1)}});
-        storeRow(t.db(), QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q3")}, {tm, at(12, 9)}});
+        TestRows::insert(t.db(), QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q1")}, {tm, at(12, 8)}});
+        TestRows::insert(t.db(), QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q2")}, {tm, at(12, 1)}});
+        TestRows::insert(t.db(), QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q3")}, {tm, at(12, 9)}});
         const RowSet rows = RowSet::fetch(t.db(), table, RegistrationList::registered(table, QDate(2024, 12, 1), QDate(2024, 12, 8)));
         QStringList found;
         for (int r = 0; r < rows.rowCount(); ++r)
@@ -342,14 +396,14 @@ private slots:
     {
         QFETCH(QString, engine);
         OPEN_TEST_DATABASE(t, engine);
-        storeRow(t.db(), QStringLiteral("期刊"),
-                 {{QStringLiteral("编号"), QStringLiteral("Q2")}, {QStringLiteral("名称"), QStringLiteral("读者")},
-                  {QStringLiteral("条形码"), QStringLiteral("9771000")}, {QStringLiteral("物品级别"), QStringLiteral(" 普通 ")},
-                  {QStringLiteral("出版社"), QStringLiteral("读者出版社")}, {QStringLiteral("ISSN"), QStringLiteral("1000-0000")},
-                  {QStringLiteral("国内统一刊号"), QStringLiteral("CN62-1118")}, {QStringLiteral("邮发代号"), QStringLiteral("54-17")},
-                  {QStringLiteral("第几期"), QStringLiteral("2")}, {QStringLiteral("总第几期"), QStringLiteral("500")},
-                  {QStringLiteral("价格"), QStringLiteral("5.50")}, {QStringLiteral("py"), QStringLiteral("DZ")},
-                  {QStringLiteral("出版时间"), QStringLiteral("2024-02-01")}, {QStringLiteral("数量"), 4}});
+        TestRows::insert(t.db(), QStringLiteral("期刊"),
+                         {{QStringLiteral("编号"), QStringLiteral("Q2")}, {QStringLiteral("名称"), QStringLiteral("读者")},
+                          {QStringLiteral("条形码"), QStringLiteral("9771000")}, {QStringLiteral("物品级别"), QStringLiteral(" 普通 ")},
+                          {QStringLiteral("出版社"), QStringLiteral("读者出版社")}, {QStringLiteral("ISSN"), QStringLiteral("1000-0000")},
+                          {QStringLiteral("国内统一刊号"), QStringLiteral("CN62-1118")}, {QStringLiteral("邮发代号"), QStringLiteral("54-17")},
+                          {QStringLiteral("第几期"), QStringLiteral("2")}, {QStringLiteral("总第几期"), QStringLiteral("500")},
+                          {QStringLiteral("价格"), QStringLiteral("5.50")}, {QStringLiteral("py"), QStringLiteral("DZ")},
+                          {QStringLiteral("出版时间"), QStringLiteral("2024-02-01")}, {QStringLiteral("数量"), 4}});
         PeriodicalRegistration reg(t.db(), QStringLiteral("小王"));
         const auto copied = reg.fromStoredBarcode(QStringLiteral(" 9771000 "));
         QStringList columns;

@@ -2,6 +2,7 @@
 // The periodical windows offscreen: registration with the copy from a stored barcode,
 // the save rules, editing with the pinyin, and the modeless management window.
 #include "CatalogueFixtures.h"
+#include "GridValues.h"
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "WindowHelpers.h"
@@ -26,29 +27,21 @@ const QString kTable = QStringLiteral("期刊");
 
 void storeFebruaryIssue(const SharedConnection &db)
 {
-    storeRow(db, kTable,
-             {{QStringLiteral("编号"), QStringLiteral("DZ2402")}, {QStringLiteral("名称"), QStringLiteral("读者")},
-              {QStringLiteral("条形码"), QStringLiteral("9771000000001")}, {QStringLiteral("物品级别"), QStringLiteral("普通")},
-              {QStringLiteral("出版社"), QStringLiteral("读者出版社")}, {QStringLiteral("存放位置"), QStringLiteral("书库")},
-              {QStringLiteral("分类"), QStringLiteral("综合")}, {QStringLiteral("二级分类"), QStringLiteral("综合")},
-              {QStringLiteral("ISSN"), QStringLiteral("1005-1805")}, {QStringLiteral("国内统一刊号"), QStringLiteral("CN62-1118/Z")},
-              {QStringLiteral("邮发代号"), QStringLiteral("54-17")}, {QStringLiteral("第几期"), QStringLiteral("4")},
-              {QStringLiteral("总第几期"), QStringLiteral("700")}, {QStringLiteral("价格"), QStringLiteral("5.5")},
-              {QStringLiteral("py"), QStringLiteral("DZ")}, {QStringLiteral("简介"), QStringLiteral("综合文摘")},
-              {QStringLiteral("数量"), 3}, {QStringLiteral("出版时间"), QStringLiteral("2024-02-01")},
-              {QStringLiteral("状态"), QStringLiteral("不外借")}});
-}
-void click(QWidget *w, const char *name)
-{
-    auto *b = w->findChild<QAbstractButton *>(QString::fromLatin1(name));
-    QVERIFY2(b, name);
-    b->click();
+    TestRows::insert(db, kTable,
+                     {{QStringLiteral("编号"), QStringLiteral("DZ2402")}, {QStringLiteral("名称"), QStringLiteral("读者")},
+                      {QStringLiteral("条形码"), QStringLiteral("9771000000001")}, {QStringLiteral("物品级别"), QStringLiteral("普通")},
+                      {QStringLiteral("出版社"), QStringLiteral("读者出版社")}, {QStringLiteral("存放位置"), QStringLiteral("书库")},
+                      {QStringLiteral("分类"), QStringLiteral("综合")}, {QStringLiteral("二级分类"), QStringLiteral("综合")},
+                      {QStringLiteral("ISSN"), QStringLiteral("1005-1805")}, {QStringLiteral("国内统一刊号"), QStringLiteral("CN62-1118/Z")},
+                      {QStringLiteral("邮发代号"), QStringLiteral("54-17")}, {QStringLiteral("第几期"), QStringLiteral("4")},
+                      {QStringLiteral("总第几期"), QStringLiteral("700")}, {QStringLiteral("价格"), QStringLiteral("5.5")},
+                      {QStringLiteral("py"), QStringLiteral("DZ")}, {QStringLiteral("简介"), QStringLiteral("综合文摘")},
+                      {QStringLiteral("数量"), 3}, {QStringLiteral("出版时间"), QStringLiteral("2024-02-01")},
+                      {QStringLiteral("状态"), QStringLiteral("不外借")}});
 }
 QStringList listed(GridWidget *g)
 {
-    QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r)
-        out << g->value(r, QStringLiteral("编号")).toString();
+    QStringList out = gridColumn(g, QStringLiteral("编号"), GridRead::Held);
     out.sort();
     return out;
 }
@@ -218,7 +211,7 @@ private slots:
         QFETCH(QString, message);
         OPEN_TEST_DATABASE(t, engine);
         storeFebruaryIssue(t.db());
-        storeRow(t.db(), kTable, {{QStringLiteral("编号"), QStringLiteral("QN1")}, {QStringLiteral("名称"), QStringLiteral("青年读者")}});
+        TestRows::insert(t.db(), kTable, {{QStringLiteral("编号"), QStringLiteral("QN1")}, {QStringLiteral("名称"), QStringLiteral("青年读者")}});
         MessageRecorder messages;
         LoginSession s = session(t.db());
         PeriodicalManagementWindow w(t.db(), s);

@@ -2,6 +2,7 @@
 // The registration statistics and the entries per operator, offscreen: the date range
 // bounds for books and periodicals, the warning, the statement shown, grid, print, export.
 #include "CatalogueFixtures.h"
+#include "GridValues.h"
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "WindowHelpers.h"
@@ -35,14 +36,12 @@ void storeRegistrations(const SharedConnection &db)
                                          {QStringLiteral("数量"), 1}});
     storeBook(db, QStringLiteral("B3"), {{tm, at(12, 8, 15, 30)}, {who, QStringLiteral("乙")}, {price, QStringLiteral("1")}});
     storeBook(db, QStringLiteral("B4"), {{tm, at(11, 30, 23, 59)}, {who, QStringLiteral("丙")}, {price, QStringLiteral("5")}});
-    storeRow(db, QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q1")}, {tm, at(12, 8)}});
-    storeRow(db, QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q2")}, {tm, at(12, 1)}});
+    TestRows::insert(db, QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q1")}, {tm, at(12, 8)}});
+    TestRows::insert(db, QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q2")}, {tm, at(12, 1)}});
 }
 QStringList listed(GridWidget *g, const QString &field = QStringLiteral("编号"))
 {
-    QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r)
-        out << g->text(r, field);
+    QStringList out = gridColumn(g, field, GridRead::Shown);
     out.sort();
     return out;
 }

@@ -2,6 +2,7 @@
 // Rows for the counter's tests, written straight into the tables, and a session with
 // the switches of a new database.
 #pragma once
+#include "TestRows.h"
 #include "foundation/DayClock.h"
 #include "foundation/LoginSession.h"
 #include "foundation/Money.h"
@@ -50,19 +51,6 @@ inline QVariant valueFor(const QString &table, const QString &column, const QStr
     }
 }
 
-inline void insert(const SharedConnection &db, const QString &table, const QVariantMap &row)
-{
-    QStringList marks;
-    QVariantList values;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        marks << QStringLiteral("?");
-        values << it.value();
-    }
-    db.exec(QStringLiteral("insert into %1 (%2) values (%3)")
-                .arg(table, row.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-            values);
-}
-
 // defaults overridden by "列=值;列=值" pairs.
 inline QVariantMap withPairs(const QString &table, QVariantMap row, const QString &pairs)
 {
@@ -77,17 +65,15 @@ inline QVariantMap withPairs(const QString &table, QVariantMap row, const QStrin
 inline void reader(const SharedConnection &db, const QString &number, const QString &pairs = QString())
 {
     const QString t = QStringLiteral("读者库");
-    insert(db, t,
-           withPairs(t,
-                     {{QStringLiteral("读者编号"), number},
-                      {QStringLiteral("读者姓名"), QStringLiteral("读者") + number},
-                      {QStringLiteral("类别"), QStringLiteral("普通")},
-                      {QStringLiteral("状态"), QStringLiteral("正常")},
-                      {QStringLiteral("有效期"), DayClock::today().addYears(1)},
-                      {QStringLiteral("未还数量"), 0},
-                      {QStringLiteral("累计借阅次数"), 0},
-                      {QStringLiteral("卡内金额"), QStringLiteral("0")}},
-                     pairs));
+    TestRows::addReader(db, number, QStringLiteral("读者") + number,
+                        withPairs(t,
+                                  {{QStringLiteral("类别"), QStringLiteral("普通")},
+                                   {QStringLiteral("状态"), QStringLiteral("正常")},
+                                   {QStringLiteral("有效期"), DayClock::today().addYears(1)},
+                                   {QStringLiteral("未还数量"), 0},
+                                   {QStringLiteral("累计借阅次数"), 0},
+                                   {QStringLiteral("卡内金额"), QStringLiteral("0")}},
+                                  pairs));
 }
 
 // One copy of an item ("期刊:Q1" for a periodical) of level 普通, for loan, price 20.
@@ -96,42 +82,40 @@ inline void item(const SharedConnection &db, const QString &wanted, const QStrin
     const bool periodical = wanted.startsWith(QStringLiteral("期刊:"));
     const QString t = periodical ? QStringLiteral("期刊") : QStringLiteral("图书");
     const QString number = periodical ? wanted.mid(3) : wanted;
-    insert(db, t,
-           withPairs(t,
-                     {{QStringLiteral("编号"), number},
-                      {QStringLiteral("名称"), QStringLiteral("书名") + number},
-                      {QStringLiteral("条形码"), QStringLiteral("TM") + number},
-                      {QStringLiteral("分类"), QStringLiteral("综合")},
-                      {QStringLiteral("存放位置"), QStringLiteral("书库")},
-                      {QStringLiteral("出版社"), QStringLiteral("中华书局")},
-                      {QStringLiteral("数量"), 1},
-                      {QStringLiteral("借出次数"), 0},
-                      {QStringLiteral("价格"), QStringLiteral("20")},
-                      {QStringLiteral("状态"), QStringLiteral("正常")},
-                      {QStringLiteral("物品级别"), QStringLiteral("普通")}},
-                     pairs));
+    TestRows::addItem(db, t, number, QStringLiteral("书名") + number,
+                      withPairs(t,
+                                {{QStringLiteral("条形码"), QStringLiteral("TM") + number},
+                                 {QStringLiteral("分类"), QStringLiteral("综合")},
+                                 {QStringLiteral("存放位置"), QStringLiteral("书库")},
+                                 {QStringLiteral("出版社"), QStringLiteral("中华书局")},
+                                 {QStringLiteral("数量"), 1},
+                                 {QStringLiteral("借出次数"), 0},
+                                 {QStringLiteral("价格"), QStringLiteral("20")},
+                                 {QStringLiteral("状态"), QStringLiteral("正常")},
+                                 {QStringLiteral("物品级别"), QStringLiteral("普通")}},
+                                pairs));
 }
 
 // An open loan of an item to a reader, lent `lent` and due `due` (relative dates).
 inline void loan(const SharedConnection &db, const QString &readerNo, const QString &itemNo, const QString &pairs = QString())
 {
     const QString t = QStringLiteral("借出记录");
-    insert(db, t,
-           withPairs(t,
-                     {{QStringLiteral("读者编号"), readerNo},
-                      {QStringLiteral("读者姓名"), QStringLiteral("读者") + readerNo},
-                      {QStringLiteral("编号"), itemNo},
-                      {QStringLiteral("名称"), QStringLiteral("书名") + itemNo},
-                      {QStringLiteral("条形码"), QStringLiteral("TM") + itemNo},
-                      {QStringLiteral("类别"), QStringLiteral("图书")},
-                      {QStringLiteral("物品级别"), QStringLiteral("普通")},
-                      {QStringLiteral("借阅日期"), DayClock::today()},
-                      {QStringLiteral("应还日期"), DayClock::today().addDays(30)},
-                      {QStringLiteral("已还"), QStringLiteral("否")},
-                      {QStringLiteral("租金"), QStringLiteral("0")},
-                      {QStringLiteral("物品状况"), QStringLiteral("完好")},
-                      {QStringLiteral("借阅经手人"), QStringLiteral("管理员甲")}},
-                     pairs));
+    TestRows::addLoan(db,
+                      withPairs(t,
+                                {{QStringLiteral("读者编号"), readerNo},
+                                 {QStringLiteral("读者姓名"), QStringLiteral("读者") + readerNo},
+                                 {QStringLiteral("编号"), itemNo},
+                                 {QStringLiteral("名称"), QStringLiteral("书名") + itemNo},
+                                 {QStringLiteral("条形码"), QStringLiteral("TM") + itemNo},
+                                 {QStringLiteral("类别"), QStringLiteral("图书")},
+                                 {QStringLiteral("物品级别"), QStringLiteral("普通")},
+                                 {QStringLiteral("借阅日期"), DayClock::today()},
+                                 {QStringLiteral("应还日期"), DayClock::today().addDays(30)},
+                                 {QStringLiteral("已还"), QStringLiteral("否")},
+                                 {QStringLiteral("租金"), QStringLiteral("0")},
+                                 {QStringLiteral("物品状况"), QStringLiteral("完好")},
+                                 {QStringLiteral("借阅经手人"), QStringLiteral("管理员甲")}},
+                                pairs));
 }
 
 // The switches of a new database (rent off, fines of 0.1 a day, limits, validity and
@@ -153,20 +137,7 @@ inline LoginSession session()
 // A value as comparable text: money shortest, dates yyyy-MM-dd, yes/no T/F, Null "null".
 inline QString text(Schema::Type type, const QVariant &v)
 {
-    if (v.isNull())
-        return QStringLiteral("null");
-    switch (type) {
-    case Schema::Type::Money:
-        return Money::fromVariant(v).toString();
-    case Schema::Type::Date:
-        return SqlValues::dateText(v);
-    case Schema::Type::DateTime:
-        return SqlValues::dateTimeText(v);
-    case Schema::Type::YesNo:
-        return SqlValues::toBool(v) ? QStringLiteral("T") : QStringLiteral("F");
-    default:
-        return v.toString();
-    }
+    return TestRows::valueText(type, v, {QStringLiteral("null"), QStringLiteral("T"), QStringLiteral("F")});
 }
 
 // One column of the first row that matches `where`, as text; "(no row)" without one.

@@ -386,12 +386,13 @@ private slots:
         QVERIFY(desk.pending().isEmpty());
         QVERIFY(!desk.hasReader());
 
-        // Loan rows: the columns lending writes, the rest as the schema leaves them.
+        // Loan rows: the columns lending writes; those a return fills (押金, 罚金, 实际租期,
+        // 实际租金, 赔偿金额) empty, the rest as the schema leaves them.
         const QStringList loans = dump(db, QStringLiteral("借出记录"), QStringLiteral("id"));
         QCOMPARE(loans.size(), 2);
         const QString id0 = QString::number(r.loans[0].id), id1 = QString::number(r.loans[1].id);
-        QCOMPARE(loans[0], id0 + QStringLiteral("|R1|王小二|null|TMB1|B1|红楼梦|图书|普通|35.8|null|2024-03-15|2024-04-14|null|否|0|0|0|0|0|管理员甲|null|完好|0|null"));
-        QCOMPARE(loans[1], id1 + QStringLiteral("|R1|王小二|null|TMQ1|Q1|读者(2024年第1期)|期刊|null|6|null|2024-03-15|2024-04-14|null|否|0|0|0|0|0|管理员甲|null|完好|0|null"));
+        QCOMPARE(loans[0], id0 + QStringLiteral("|R1|王小二|null|TMB1|B1|红楼梦|图书|普通|35.8|null|2024-03-15|2024-04-14|null|否|0|null|null|null|null|管理员甲|null|完好|null|null"));
+        QCOMPARE(loans[1], id1 + QStringLiteral("|R1|王小二|null|TMQ1|Q1|读者(2024年第1期)|期刊|null|6|null|2024-03-15|2024-04-14|null|否|0|null|null|null|null|管理员甲|null|完好|null|null"));
 
         auto r1 = [&](const char *column) {
             return cell(db, QStringLiteral("读者库"), QString::fromUtf8(column), QStringLiteral("读者编号=?"), {QStringLiteral("R1")});

@@ -42,11 +42,6 @@ QStringList lines(LendingWindow &w)
     }
     return out;
 }
-
-QString text(QWidget *w, const char *name)
-{
-    return child<QLineEdit>(w, name)->text();
-}
 } // namespace
 
 class TestLendingWindow : public QObject
@@ -304,6 +299,10 @@ private slots:
         int first = 0;
         whenModal<ReaderPickerDialog>([&first](ReaderPickerDialog *pick) {
             first = child<GridWidget>(pick, "DBGrid1")->rowCount();
+            // The reader's password is not shown at the counter.
+            const QStringList shown = child<GridWidget>(pick, "DBGrid1")->visibleFields();
+            QVERIFY(shown.contains(QStringLiteral("读者编号")) && shown.contains(QStringLiteral("卡内金额")));
+            QVERIFY(!shown.contains(QStringLiteral("密码"), Qt::CaseInsensitive));
             scan(child<QLineEdit>(pick, "Edit1"), QStringLiteral("ww"));
             QCOMPARE(child<GridWidget>(pick, "DBGrid1")->rowCount(), 1);
             QTest::mouseClick(child<QPushButton>(pick, "Button1"), Qt::LeftButton);

@@ -131,15 +131,17 @@ private slots:
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("days");      // typed over the proposal ("" keeps it)
         QTest::addColumn<QString>("rent");
-        // expected: the loan's 实际租期, 实际租金, 罚金; B1's 数量; R1's 未还数量 and 卡内金额
+        // expected: the loan's 实际租期, 实际租金, 罚金; B1's 数量; R1's 未还数量 and 卡内金额.
+        // The fixture's loans carry the schema's 0 in 实际租金 and 罚金, as loans opened by
+        // an older version do: a switched-off charge empties its column all the same.
         QTest::addColumn<QString>("expected");
         const QString overdue = QStringLiteral("借阅日期=today-10;应还日期=today-3;租金=0.5");
         for (const QString &e : engines()) {
             auto row = [&e](const char *name) { return &QTest::newRow(qPrintable(e + QLatin1Char('/') + QLatin1String(name))); };
             *row("rent and fine") << e << "11" << overdue << "卡内金额=20;未还数量=1" << "完好" << "" << "" << "10|5|0.3|1|0|14.7";
-            *row("rent only") << e << "10" << overdue << "卡内金额=20;未还数量=1" << "完好" << "" << "" << "10|5|0|1|0|15";
-            *row("fine only") << e << "01" << overdue << "卡内金额=20;未还数量=1" << "完好" << "" << "" << "10|0|0.3|1|0|19.7";
-            *row("both off") << e << "00" << overdue << "卡内金额=20;未还数量=1" << "完好" << "" << "" << "10|0|0|1|0|20";
+            *row("rent only") << e << "10" << overdue << "卡内金额=20;未还数量=1" << "完好" << "" << "" << "10|5|null|1|0|15";
+            *row("fine only") << e << "01" << overdue << "卡内金额=20;未还数量=1" << "完好" << "" << "" << "10|null|0.3|1|0|19.7";
+            *row("both off") << e << "00" << overdue << "卡内金额=20;未还数量=1" << "完好" << "" << "" << "10|null|null|1|0|20";
             *row("balance goes negative") << e << "11" << "借阅日期=today-3;应还日期=today-10;租金=1"
                                           << "卡内金额=0;未还数量=1" << "完好" << "" << "" << "3|3|1|1|0|-4";
             *row("returned on the lending day") << e << "11" << "租金=0.25" << "卡内金额=1;未还数量=2" << "完好" << "" << ""
@@ -148,10 +150,10 @@ private slots:
                                              << "5|2.5|0.3|1|0|17.2";
             *row("rent not a number") << e << "11" << overdue << "卡内金额=20;未还数量=1" << "完好" << "" << "abc"
                                       << "10|0|0.3|1|0|19.7";
-            *row("lost stays off the shelf") << e << "00" << "" << "未还数量=1" << "丢失" << "" << "" << "1|0|0|0|0|0";
-            *row("damaged goes back") << e << "00" << "" << "未还数量=1" << "破损" << "" << "" << "1|0|0|1|0|0";
-            *row("open count never below 0") << e << "00" << "" << "未还数量=0" << "完好" << "" << "" << "1|0|0|1|0|0";
-            *row("open count empty") << e << "00" << "" << "未还数量=null" << "完好" << "" << "" << "1|0|0|1|0|0";
+            *row("lost stays off the shelf") << e << "00" << "" << "未还数量=1" << "丢失" << "" << "" << "1|null|null|0|0|0";
+            *row("damaged goes back") << e << "00" << "" << "未还数量=1" << "破损" << "" << "" << "1|null|null|1|0|0";
+            *row("open count never below 0") << e << "00" << "" << "未还数量=0" << "完好" << "" << "" << "1|null|null|1|0|0";
+            *row("open count empty") << e << "00" << "" << "未还数量=null" << "完好" << "" << "" << "1|null|null|1|0|0";
         }
     }
     void returnOne()
@@ -303,6 +305,65 @@ private slots:
         QCOMPARE(cell(db, QStringLiteral("图书"), QStringLiteral("数量"), QStringLiteral("编号=?"), {QStringLiteral("B1")}), QStringLiteral("0"));
     }
 
+    // Through the counter: a loan lent here has 押金, 罚金, 实际租期, 实际租金 and 赔偿金额
+    // empty while it is open; the return fills 实际租期 and 赔偿金额 (0 when none is typed),
+    // 实际租金 and 罚金 only when their switch is on; 押金 stays empty.
+    void returnColumnsOfALentLoan_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("switches");     // at the return: rent, fines
+        QTest::addColumn<QString>("compensation"); // typed at the return ("" keeps the proposal)
+        QTest::addColumn<QString>("returned");     // 实际租期|实际租金|罚金|赔偿金额|押金
+        for (const QString &e : engines()) {
+            auto row = [&e](const char *name) { return &QTest::newRow(qPrintable(e + QLatin1Char('/') + QLatin1String(name))); };
+            *row("rent and fine") << e << "11" << "" << "40|30|1|0|null";
+            *row("rent only") << e << "10" << "" << "40|30|null|0|null";
+            *row("fine only") << e << "01" << "" << "40|null|1|0|null";
+            *row("both off") << e << "00" << "" << "40|null|null|0|null";
+            *row("compensation typed") << e << "00" << "12.5" << "40|null|null|12.5|null";
+        }
+    }
+    void returnColumnsOfALentLoan()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, switches);
+        QFETCH(QString, compensation);
+        QFETCH(QString, returned);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        db.exec(QStringLiteral("insert into 物品级别 (名称, 租金, 可借数量) values (?, 0.75, 3)"), {QStringLiteral("珍本")});
+        reader(db, QStringLiteral("R1"), QStringLiteral("卡内金额=50"));
+        item(db, QStringLiteral("B1"), QStringLiteral("物品级别=珍本"));
+        LoginSession s = session();
+        s.switches.启用租金功能 = true;
+        LendingDesk lending(db, s);
+        QCOMPARE(lending.lookUpReader(QStringLiteral("R1")), QString());
+        lending.admit(lending.findItems(ItemTable::Book, ItemKey::Number, QStringLiteral("B1")).rows.value(0));
+        QVERIFY(lending.lend(false).ok);
+
+        const QStringList columns{QStringLiteral("实际租期"), QStringLiteral("实际租金"), QStringLiteral("罚金"),
+                                  QStringLiteral("赔偿金额"), QStringLiteral("押金")};
+        auto loanColumns = [&] {
+            QStringList cells;
+            for (const QString &c : columns)
+                cells << cell(db, QStringLiteral("借出记录"), c, QStringLiteral("编号=?"), {QStringLiteral("B1")});
+            return cells.join(QLatin1Char('|'));
+        };
+        QCOMPARE(loanColumns(), QStringLiteral("null|null|null|null|null"));
+
+        DayClock::setToday(day().addDays(40)); // 40 days at 0.75; 10 days overdue at 0.1
+        s.switches.启用租金功能 = switches[0] == QLatin1Char('1');
+        s.switches.启用超期罚金 = switches[1] == QLatin1Char('1');
+        ReturnDesk returning(db, s);
+        const LoanRow found = returning.search(QStringLiteral("B1"), {}, {}).rows.value(0);
+        ReturnDesk::Input in = returning.proposal(found);
+        if (!compensation.isEmpty())
+            in.compensation = compensation;
+        const ReturnDesk::Outcome out = returning.returnLoan(found, in);
+        QVERIFY2(out.ok, qPrintable(out.message));
+        QCOMPARE(loanColumns(), returned);
+    }
+
     // The same lend and return on both engines leave the same rows.
     void sameRowsOnBothEngines()
     {
@@ -340,7 +401,7 @@ private slots:
         }
         QCOMPARE(results.size(), 2);
         QCOMPARE(results[1], results[0]);
-        QVERIFY(results[0].contains(QStringLiteral("|R1|读者R1|null|TMB1|B1|围城|图书|珍本|19.9|null|2024-03-15|2024-04-14|2024-04-24|是|0.75|0|1|40|30|管理员甲|管理员甲|完好|0|")));
+        QVERIFY(results[0].contains(QStringLiteral("|R1|读者R1|null|TMB1|B1|围城|图书|珍本|19.9|null|2024-03-15|2024-04-14|2024-04-24|是|0.75|null|1|40|30|管理员甲|管理员甲|完好|0|")));
     }
 };
 

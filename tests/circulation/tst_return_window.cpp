@@ -18,10 +18,6 @@
 using namespace Fixture;
 
 namespace {
-QString text(QWidget *w, const char *name)
-{
-    return child<QLineEdit>(w, name)->text();
-}
 // 实际租期|实际租金|超期天数|超期罚金 as the boxes show them.
 QString figures(QWidget *w)
 {

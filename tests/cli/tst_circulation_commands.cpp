@@ -131,6 +131,9 @@ private slots:
         QCOMPARE(r.out, QStringLiteral("{\"ok\":true,\"id\":3,\"实际租期\":4,\"实际租金\":\"0.75\",\"超期天数\":null,"
                                        "\"罚金\":null,\"卡内金额\":\"-0.35\"}")
                             .toUtf8());
+        // The loan's 罚金 is stored empty, not 0, with fines off.
+        QCOMPARE(cell(db, QStringLiteral("借出记录"), QStringLiteral("罚金"), QStringLiteral("id=3")), QStringLiteral("null"));
+        QCOMPARE(cell(db, QStringLiteral("借出记录"), QStringLiteral("实际租金"), QStringLiteral("id=3")), QStringLiteral("0.75"));
         QCOMPARE(cell(db, QStringLiteral("期刊"), QStringLiteral("数量"), QStringLiteral("编号='Q1'")), QStringLiteral("2"));
         QCOMPARE(cell(db, QStringLiteral("读者库"), QStringLiteral("未还数量"), QStringLiteral("读者编号='R1'")), QStringLiteral("0"));
 

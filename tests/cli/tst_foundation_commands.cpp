@@ -45,6 +45,10 @@ private slots:
         QCOMPARE(rights.size(), 15);
         QVERIFY(rights.value("qxModifyStock").toBool());
         QVERIFY(ok.out.contains(QStringLiteral("\"qxadmin\":true,\"qxdel\":true")));
+        // Blanks around the name do not count; the operator is named trimmed.
+        Run blanks = bookctl(target + QStringList{QStringLiteral("signin"), QStringLiteral(" 超级管理员  "), QStringLiteral("8316")});
+        QCOMPARE(blanks.status, 0);
+        QCOMPARE(blanks.json.value("operator").toString(), QStringLiteral("超级管理员"));
         Run refused = bookctl(target + QStringList{QStringLiteral("signin"), QStringLiteral("超级管理员"), QStringLiteral("x")});
         QCOMPARE(refused.status, 1);
         QCOMPARE(refused.out.trimmed(), QStringLiteral("{\"ok\":false,\"message\":\"密码不正确!\"}"));
@@ -102,6 +106,31 @@ private slots:
         Run r = bookctl(args);
         QCOMPARE(r.status, 0);
         QCOMPARE(r.json.value(key).toString(), value);
+    }
+
+    // Without a desktop session (no XDG_RUNTIME_DIR) standard error stays empty: scripts
+    // read it for bookctl's own words, and Qt's warnings are none of them.
+    void quietWithoutDesktopSession_data()
+    {
+        QTest::addColumn<QStringList>("args"); // {dir} is a folder of the test
+        QTest::addColumn<int>("status");
+        QTest::newRow("create a database") << QStringList{"--db", "{dir}/lib.db", "init"} << 0;
+        QTest::newRow("no database") << QStringList{"schema"} << 0;
+        QTest::newRow("a database") << QStringList{"--db", "{dir}/lib.db", "signin", "超级管理员", "8316"} << 0;
+        QTest::newRow("a refusal") << QStringList{"--db", "{dir}/lib.db", "signin", "超级管理员", "x"} << 1;
+        QTest::newRow("painting text") << QStringList{"barcode", "code39", "A1", "--out", "{dir}/a1.png"} << 0;
+    }
+    void quietWithoutDesktopSession()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        static QTemporaryDir dir; // one for every row: the first row creates the database
+        QVERIFY(dir.isValid());
+        args.replaceInStrings(QStringLiteral("{dir}"), dir.path());
+        Run r = runBookCtl(args, {QStringLiteral("XDG_RUNTIME_DIR")});
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.json.value("ok").toBool(), status == 0);
+        QCOMPARE(r.err, QString());
     }
 };
 

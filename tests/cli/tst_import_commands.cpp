@@ -117,6 +117,15 @@ private slots:
         QCOMPARE(l.status, 0);
         QCOMPARE(l.last().value("inserted").toInt(), 1);
         QCOMPARE(l.last().value("skippedRows").toArray(), QJsonArray{3});
+        QVERIFY(!l.last().contains("blankRows")); // a row without 编号 is no blank row
+
+        // A wholly blank row is left out and counted, as the window's "跳过空行" counts it.
+        const QString gaps = writeCsv(m_dir.filePath(QStringLiteral("gaps.csv")), {kHeader, {"", " "}, {"L1", "9", "九"}});
+        const Run g = bookctl(importArgs(t, "books", gaps));
+        QCOMPARE(g.status, 0);
+        QCOMPARE(g.last().value("inserted").toInt(), 1);
+        QCOMPARE(g.last().value("skippedRows").toArray(), QJsonArray{2});
+        QCOMPARE(g.last().value("blankRows").toInt(), 1);
 
         const QString periodicals = writeCsv(m_dir.filePath(QStringLiteral("qk.csv")),
                                              {kHeader, {"", "读者"}});

@@ -4,6 +4,7 @@
 #include "BookCtl.h"
 #include "ExternalTools.h"
 #include "TestDatabase.h"
+#include "TestRows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,10 +22,7 @@ Run bookctl(const QStringList &args)
     return runBookCtl(args);
 }
 
-int count(const SharedConnection &db, const QString &sql)
-{
-    return db.scalar(sql).toInt();
-}
+using TestRows::count;
 
 // A catalogue served from the saved pages by Python's HTTP server: the ISBN picks the
 // page, "9999999999999" is never answered.

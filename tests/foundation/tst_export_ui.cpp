@@ -1,32 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The export buttons' shared routine: the file written and handed to the desktop.
+// The export buttons' shared routine: the file written and handed to the desktop; and
+// Messages::attempt, which turns a database error of a window's work into a warning.
+#include "FileOpener.h"
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "foundation/ExcelExportUi.h"
 #include "foundation/GridWidget.h"
+#include "foundation/Messages.h"
+#include "foundation/SharedConnection.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QTest>
-#include <QUrl>
-
-class Opener : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl &url) { opened << url.toLocalFile(); }
-};
 
 class TestExportUi : public QObject
 {
     Q_OBJECT
-    Opener m_opener;
+    FileOpener m_opener;
 
 private slots:
-    void initTestCase() { QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opener, "open"); }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     void listIsWrittenAndOpened()
     {
@@ -57,6 +48,37 @@ private slots:
         QCOMPARE(m_opener.opened.size(), 1);
         QVERIFY(QFile(m_opener.opened.first()).size() > 0);
         QFile::remove(m_opener.opened.first());
+    }
+
+    void attempt_data()
+    {
+        QTest::addColumn<QString>("error"); // what the work throws; empty: nothing
+        QTest::addColumn<bool>("ranThrough");
+        QTest::newRow("database error") << QStringLiteral("表 图书 不存在") << false;
+        QTest::newRow("runs through") << QString() << true;
+    }
+    void attempt()
+    {
+        QFETCH(QString, error);
+        QFETCH(bool, ranThrough);
+        MessageRecorder messages;
+        bool reachedEnd = false;
+        const bool result = Messages::attempt(nullptr, [&] {
+            if (!error.isEmpty())
+                throw DatabaseError(error);
+            reachedEnd = true;
+        });
+        QCOMPARE(result, ranThrough);
+        QCOMPARE(reachedEnd, ranThrough);
+        QCOMPARE(messages.texts, error.isEmpty() ? QStringList() : QStringList{error});
+    }
+
+    void attemptLeavesOtherErrorsToTheCaller()
+    {
+        MessageRecorder messages;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 Messages::attempt(nullptr, [] { throw std::runtime_error("not the database"); }));
+        QVERIFY(messages.texts.isEmpty());
     }
 };
 

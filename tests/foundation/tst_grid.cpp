@@ -2,8 +2,10 @@
 // The list grid on both engines: how values are written, sorting and filtering on the
 // engine, footers, the current row under keyboard and mouse, refresh, export and print
 // rows, and the time to open a 100,000-row result.
+#include "GridValues.h"
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
+#include "TestRows.h"
 
 #include "foundation/GridModel.h"
 #include "foundation/GridQuery.h"
@@ -45,10 +47,11 @@ QVariant textOrNull(const char *s)
 
 void insertBook(const SharedConnection &db, const Book &b)
 {
-    db.exec(QStringLiteral("insert into 图书 (编号, 名称, 分类, 价格, 数量) values (?, ?, ?, ?, ?)"),
-            {QString::fromUtf8(b.number), QString::fromUtf8(b.name), textOrNull(b.kind),
-             b.price ? Money::fromText(QString::fromUtf8(b.price)).toSql() : QVariant(QMetaType(QMetaType::QString)),
-             b.copies});
+    TestRows::addItem(db, QStringLiteral("图书"), QString::fromUtf8(b.number), QString::fromUtf8(b.name),
+                      {{QStringLiteral("分类"), textOrNull(b.kind)},
+                       {QStringLiteral("价格"), b.price ? Money::fromText(QString::fromUtf8(b.price)).toSql()
+                                                      : QVariant(QMetaType(QMetaType::QString))},
+                       {QStringLiteral("数量"), b.copies}});
 }
 
 void insertBooks(const SharedConnection &db)
@@ -75,10 +78,7 @@ QList<GridColumn> bookColumns()
 
 QStringList numbersOf(const GridWidget &grid)
 {
-    QStringList numbers;
-    for (int r = 0; r < grid.rowCount(); ++r)
-        numbers << grid.value(r, QStringLiteral("编号")).toString();
-    return numbers;
+    return gridColumn(&grid, QStringLiteral("编号"), GridRead::Held);
 }
 
 QPoint headerPoint(const GridWidget &grid, int column)

@@ -271,12 +271,18 @@ void TestSheetReader::damagedFiles_data()
                                                             << QByteArray("fixture:found/xls-cells-outside-dimension.xls");
     QTest::newRow("sheet opened inside a sheet") << "nested.xls"
                                                  << QByteArray("fixture:found/xls-sheet-inside-sheet.xls");
+    // Found by fuzzing: a directory chain that loops back to its first sector, FAT sectors
+    // listed many times over; the scan once followed it for every FAT entry, building
+    // megabytes of directory and a mini stream for each root entry in it, for seconds.
+    QTest::newRow("compound file with a looping sector chain") << "looping-chain.xls"
+                                                               << QByteArray("fixture:found/xls-looping-chain.xls");
 }
 
 void TestSheetReader::damagedFiles()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
+    const bool found = bytes.startsWith("fixture:found/");
     if (bytes.startsWith("fixture:")) {
         QFile kept(QStringLiteral(FIXTURE_DIR "/") + QString::fromLatin1(bytes.mid(8)));
         QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -295,6 +301,8 @@ void TestSheetReader::damagedFiles()
     QVERIFY(!reader);
     QVERIFY2(error.startsWith(QStringLiteral("无法读取文件: ") + file + QStringLiteral(": ")), qPrintable(error));
     QVERIFY2(error.size() > file.size() + 12, qPrintable(error)); // says why
+    if (found) // the fuzzer's finds are workbooks that break the format's rules
+        QVERIFY2(error.contains(QStringLiteral("文件已损坏")), qPrintable(error));
 }
 
 void TestSheetReader::numberText_data()

@@ -2,6 +2,7 @@
 // The .xlsx export, judged by an independent reader: openpyxl reads every file back.
 #include "ExternalTools.h"
 #include "PythonScripts.h"
+#include "TestDatabase.h"
 #include "foundation/ExcelExport.h"
 #include "foundation/Money.h"
 #include "foundation/SpreadsheetExport.h"
@@ -52,6 +53,14 @@ QList<ValueCase> valueCases()
         {"date before 1900", QDate(1850, 1, 1), K::Auto, "text", "1850-01-01", {}},
         {"time", QTime(15, 30), K::Auto, "time", "15:30:00", {}},
         {"boolean", true, K::Auto, "bool", true, {}},
+        {"boolean false", false, K::Auto, "bool", false, {}},
+        {"yes/no from 1", 1, K::YesNo, "bool", true, {}},
+        {"yes/no from 0", qlonglong(0), K::YesNo, "bool", false, {}},
+        {"yes/no from a text", QStringLiteral("true"), K::YesNo, "bool", true, {}},
+        {"date text in a text column stays text", QStringLiteral("2008-05-01"), K::TextColumn, "text", "2008-05-01", {}},
+        {"date-time text in a text column stays text", QStringLiteral("2024-12-08 15:30:00"), K::TextColumn, "text",
+         "2024-12-08 15:30:00", {}},
+        {"number in a text column keeps its type", 7, K::TextColumn, "number", 7.0, {}},
         {"whole number beyond 15 digits keeps its digits", qlonglong(1234567890123456789), K::Auto, "text",
          "1234567890123456789", {}},
         {"text column", 7, K::Text, "text", "7", {}},
@@ -78,6 +87,8 @@ private slots:
     void initTestCase();
     void queryThreeFieldsTwoRows();
     void emptyResultGivesHeaderOnly();
+    void schemaTypes_data();
+    void schemaTypes();
     void valueTypes_data();
     void valueTypes();
     void listExport();
@@ -185,6 +196,56 @@ void TestSpreadsheetExport::emptyResultGivesHeaderOnly()
     QCOMPARE(cells.keys(), QStringList({"A1", "B1"}));
     QCOMPARE(cells.value("A1")["value"].toString(), QStringLiteral("编号"));
     QCOMPARE(cells.value("B1")["value"].toString(), QStringLiteral("书名"));
+}
+
+// The real schema on each engine: a text column is exported as text however its values
+// look, a yes/no column as booleans (SQLite keeps 0 and 1), dates as dates, money and
+// counts as numbers.
+void TestSpreadsheetExport::schemaTypes_data()
+{
+    TestDatabase::addEngines();
+}
+
+void TestSpreadsheetExport::schemaTypes()
+{
+    QFETCH(QString, engine);
+    OPEN_TEST_DATABASE(t, engine);
+    t.db().exec(QStringLiteral("insert into 图书(编号,名称,出版时间,入库时间,价格,数量) values(?,?,?,?,?,?)"),
+                {QStringLiteral("2024-12-08"), QStringLiteral("2008-05-01"), QStringLiteral("2008-05-01"),
+                 QDateTime(QDate(2024, 12, 8), QTime(15, 30)), Money::fromUnits(255000).toSql(), 3});
+    t.db().exec(QStringLiteral("insert into 期刊(编号,名称,出版时间) values(?,?,?)"),
+                {QStringLiteral("Q1"), QStringLiteral("读者"), QStringLiteral("2024-12-01")});
+    t.db().exec(QStringLiteral("insert into 管理员(AdminName,pwd,qxadmin,qxdel) values(?,?,?,?)"),
+                {QStringLiteral("小王"), QStringLiteral("1"), false, true});
+    QSqlQuery query = t.db().exec(
+        QStringLiteral("select b.编号, b.名称, b.出版时间, b.入库时间, b.价格, b.数量, a.AdminName, a.qxadmin, a.qxdel,"
+                       " q.出版时间 from 图书 b, 管理员 a, 期刊 q where a.AdminName = ?"),
+        {QStringLiteral("小王")});
+    ExcelExportOptions options;
+    options.filePath = path(engine + QStringLiteral("-schema.xlsx"));
+    const ExcelExportResult result = ExportQueryToExcel(query, options);
+    QVERIFY2(result.ok, qPrintable(result.errorMessage));
+    QCOMPARE(result.rowsWritten, 1);
+    const QJsonObject cells = dump(result.filePath).value("cells").toObject();
+    const QList<std::tuple<const char *, const char *, QString, QVariant>> expected{
+        {"A2", "编号 that looks like a date", "text", "2024-12-08"},
+        {"B2", "名称 that looks like a date", "text", "2008-05-01"},
+        {"C2", "图书.出版时间, free text", "text", "2008-05-01"},
+        {"D2", "入库时间", "datetime", "2024-12-08T15:30:00"},
+        {"E2", "价格", "number", 25.5},
+        {"F2", "数量", "number", 3.0},
+        {"G2", "AdminName", "text", "小王"},
+        {"H2", "qxadmin", "bool", false},
+        {"I2", "qxdel", "bool", true},
+        {"J2", "期刊.出版时间 as picked", "text", "2024-12-01"},
+    };
+    for (const auto &[ref, what, type, value] : expected) {
+        const QJsonObject cell = cells.value(QLatin1String(ref)).toObject();
+        QVERIFY2(cell.value("type").toString() == type,
+                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(what), cell.value("type").toString())));
+        QVERIFY2(cell.value("value").toVariant() == value,
+                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(what), cell.value("value").toVariant().toString())));
+    }
 }
 
 void TestSpreadsheetExport::valueTypes_data()

@@ -4,6 +4,7 @@
 // Header-only: the test folders compile only their tst_ files and tests/support.
 // A test outside tests/import defines IMPORT_FIXTURE_DIR before including it.
 #include "PythonScripts.h"
+#include "TestRows.h"
 #include "foundation/Money.h"
 #include "foundation/Schema.h"
 #include "foundation/SharedConnection.h"
@@ -73,20 +74,8 @@ inline QStringList row(int n, const QList<QPair<int, QString>> &cells)
 
 inline QString asText(const QString &table, const QString &column, const QVariant &v)
 {
-    if (v.isNull())
-        return QStringLiteral("<null>");
-    switch (Schema::typeOf(table, column)) {
-    case Schema::Type::Money:
-        return Money::fromVariant(v).toString();
-    case Schema::Type::Date:
-        return SqlValues::dateText(v);
-    case Schema::Type::DateTime:
-        return SqlValues::dateTimeText(v);
-    case Schema::Type::YesNo:
-        return SqlValues::toBool(v) ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return v.toString();
-    }
+    return TestRows::valueText(Schema::typeOf(table, column), v,
+                               {QStringLiteral("<null>"), QStringLiteral("true"), QStringLiteral("false")});
 }
 
 // The stored value of one column as text: money in its shortest form, dates "yyyy-MM-dd",

@@ -5,6 +5,7 @@
 #include "ImportFixtures.h"
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
+#include "WindowLookup.h"
 #include "foundation/DayClock.h"
 #include "foundation/LoginSession.h"
 #include "foundation/SheetReader.h"
@@ -42,15 +43,6 @@ std::unique_ptr<QDialog> openWindow(const QString &kind, SharedConnection &db, c
     if (kind == QLatin1String("periodicals"))
         return std::make_unique<PeriodicalImportWindow>(db, s);
     return std::make_unique<LoanImportWindow>(db, s);
-}
-
-template <typename W>
-W *child(QWidget &window, const char *name)
-{
-    W *w = window.findChild<W *>(QString::fromLatin1(name));
-    if (!w)
-        qWarning("no %s", name);
-    return w;
 }
 
 QStringList memoLines(QWidget &window)
@@ -203,6 +195,38 @@ private slots:
         QCOMPARE(child<QListWidget>(w, "ListBox1")->count(), 0);
     }
 
+    // Every sheet row is accounted for: blank rows left out are counted, and the gap that
+    // ends a reader import is named.
+    void rowsAccountedFor_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("memo");
+        const QStringList skipped{"成功导入了3行", "导入失败了0行", "跳过空行2行"};
+        QTest::newRow("books") << "books" << skipped;
+        QTest::newRow("periodicals") << "periodicals" << skipped;
+        QTest::newRow("loans") << "loans" << skipped;
+        QTest::newRow("readers stop at the gap")
+            << "readers" << QStringList{"成功导入了1行", "导入失败了0行", "第3行的读者编号或读者姓名为空,导入到此为止"};
+    }
+    void rowsAccountedFor()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, memo);
+        TestDatabase t(QStringLiteral("sqlite"));
+        MessageRecorder messages;
+        const std::unique_ptr<QDialog> w = openWindow(kind, t.db(), m_session);
+        w->show();
+        const SheetLayout &l = *SheetLayouts::byName(kind);
+        const int n = int(l.columns.size());
+        const auto filled = [n](const QString &key) { return row(n, {{1, key}, {2, "甲"}, {5, key}, {6, "一"}}); };
+        m_chosen = csv(QStringLiteral("gaps-") + kind,
+                       {l.captions(), filled("K1"), row(n, {}), filled("K3"), row(n, {{n, " "}}), filled("K5")});
+        click(*w, "Button3");
+        messages.passwords << QStringLiteral("jukx");
+        click(*w, "Button6");
+        QCOMPARE(memoLines(*w), memo);
+    }
+
     void passwordAndFileRefusals()
     {
         TestDatabase t(QStringLiteral("sqlite"));
@@ -301,7 +325,9 @@ private slots:
         QCOMPARE(column(t.db(), "图书", "编号"), (QStringList{"101", "102"}));
         QCOMPARE(column(t.db(), "图书", "名称"), (QStringList{"红楼梦", "围城(新版)"}));
         QCOMPARE(column(t.db(), "图书", "登记人"), (QStringList{"小王", "小王"}));
-        QCOMPARE(memoLines(w).mid(3), (QStringList{"成功导入了2行", "导入失败了0行"}));
+        // The three unreadable records are counted as failed, as bookctl counts them.
+        QCOMPARE(memoLines(w).mid(3), (QStringList{"成功导入了2行", "导入失败了3行"}));
+        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QString()); // no statement was refused
         QVERIFY(child<QLabel>(w, "Label12")->text().startsWith(QStringLiteral("时间:")));
         QVERIFY(!child<QPushButton>(w, "Button3")->isEnabled());
         QVERIFY(!child<QPushButton>(w, "Button2")->isEnabled()); // reading again needs a new choice

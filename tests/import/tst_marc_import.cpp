@@ -90,6 +90,18 @@ private slots:
         QCOMPARE(column(t.db(), "图书", "名称"), (QStringList{"甲", "旧", "丙"}));
         QCOMPARE(column(t.db(), "图书", "条形码"), (QStringList{"7-1", "<null>", "7-3"}));
 
+        // The file's unreadable records (2 to 4 of mixed.mrc) count as failed beside the
+        // refused row, which keeps its failure line and its statement.
+        ImportResult all = r;
+        MarcImport::addUnreadable(all, MarcFile::read(QStringLiteral(FIXTURE_DIR "/mixed.mrc")).records);
+        QCOMPARE(all.inserted, 2);
+        QCOMPARE(all.failed, 4);
+        QCOMPARE(all.failedRows.size(), 4);
+        QCOMPARE(all.failedRows.constLast().row, 4);
+        QVERIFY(!all.failedRows.constLast().message.isEmpty());
+        QCOMPARE(all.memoLines(), (QStringList{"1 7-1 乙'\"", "成功导入了2行", "导入失败了4行"}));
+        QCOMPARE(all.lastFailedStatement(), r.lastFailedStatement());
+
         // Same ISBN twice, quotes in the title: both stored as read.
         TestDatabase u(engine);
         const ImportResult twice = MarcImport::run({{0, values("乙'\"", "7-1")}, {1, values("乙'\"", "7-1")}}, 0,

@@ -308,6 +308,8 @@ private slots:
         QCOMPARE(r.failed, 0);
         QCOMPARE(r.endedAtRow, 5);
         QCOMPARE(r.summaryLines(), (QStringList{"成功导入了3行", "导入失败了0行"}));
+        QCOMPARE(r.blankRows, 0); // the gap is no skipped row: it ends the import, and is named
+        QCOMPARE(r.noteLines(), QStringList{"第5行的读者编号或读者姓名为空,导入到此为止"});
         QCOMPARE(column(t.db(), "读者库", "读者编号"), (QStringList{"R1", "R2", "R3"}));
 
         // With numbering a name alone is the key; a blank name ends the run there.
@@ -317,6 +319,7 @@ private slots:
         const ImportResult n = SheetImport::runFile(numbered, SheetLayouts::readers(), options({false, true, 7}), u.db());
         QCOMPARE(n.inserted, 1);
         QCOMPARE(n.endedAtRow, 3);
+        QCOMPARE(n.memoLines().constLast(), QStringLiteral("第3行的读者编号或读者姓名为空,导入到此为止"));
         QCOMPARE(column(u.db(), "读者库", "读者编号"), QStringList{"7"});
     }
 
@@ -332,11 +335,14 @@ private slots:
         const QString path = csv(QStringLiteral("loans"),
                                  {SheetLayouts::loans().captions(), row(w, {{1, "R1"}, {5, "B1"}, {6, "一"}}),
                                   row(w, {{1, "R2"}, {6, "无编号"}}), row(w, {{1, "R3"}, {5, "B3"}, {6, "  "}}),
-                                  row(w, {{1, "R4"}, {5, "B1"}, {6, "一"}, {11, "2024-13-45"}})});
+                                  row(w, {{1, "R4"}, {5, "B1"}, {6, "一"}, {11, "2024-13-45"}}), row(w, {{24, " "}})});
         const ImportResult r = SheetImport::runFile(path, SheetLayouts::loans(), options(), t.db());
         QCOMPARE(r.inserted, 2);
         QCOMPARE(r.failed, 0);
-        QCOMPARE(r.skippedRows, (QList<int>{3, 4}));
+        QCOMPARE(r.skippedRows, (QList<int>{3, 4, 6}));
+        // Rows without an item go unmentioned; a wholly blank one is counted.
+        QCOMPARE(r.blankRows, 1);
+        QCOMPARE(r.memoLines(), (QStringList{"成功导入了2行", "导入失败了0行", "跳过空行1行"}));
         QCOMPARE(column(t.db(), "借出记录", "读者编号"), (QStringList{"R1", "R4"}));
         QCOMPARE(column(t.db(), "借出记录", "借阅日期"), (QStringList{"1999-01-01", "1999-01-01"}));
         // History only: no book, reader or counter is touched.
@@ -355,6 +361,8 @@ private slots:
         const ImportResult b = SheetImport::runFile(blank, SheetLayouts::books(), options({false, true, 1}), t.db());
         QCOMPARE(b.inserted, 2);
         QCOMPARE(b.skippedRows, (QList<int>{2, 4}));
+        QCOMPARE(b.blankRows, 2);
+        QCOMPARE(b.memoLines(), (QStringList{"成功导入了2行", "导入失败了0行", "跳过空行2行"}));
         QCOMPARE(column(t.db(), "图书", "编号"), (QStringList{"1", "2"}));
     }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The batch changes: the location move with its shown statement, and the bulk reader
-// deletion that matches every reader of the choice (by 单位部门, with or without card).
+// deletion that matches every reader of the choice (by 单位部门, with or without card)
+// and keeps those who still hold open loans or money.
 #include "TestDatabase.h"
+#include "TestRows.h"
+#include "foundation/Money.h"
 #include "maintenance/LocationMove.h"
 #include "maintenance/ReaderBulkDeletion.h"
 
@@ -9,17 +12,15 @@
 #include <QTest>
 
 namespace {
-int count(const SharedConnection &db, const QString &sql, const QVariantList &values = {})
-{
-    return db.scalar(sql, values).toInt();
-}
+using TestRows::count;
 
 void addItems(const SharedConnection &db)
 {
     const QList<QStringList> books{{"B1", "书库"}, {"B2", "书库"}, {"B3", "阅览室"}, {"B4", "书\"库'"}};
     for (const QStringList &b : books)
-        db.exec(QStringLiteral("insert into 图书 (编号, 名称, 存放位置) values (?, '书', ?)"), {b[0], b[1]});
-    db.exec(QStringLiteral("insert into 期刊 (编号, 名称, 存放位置) values ('Q1', '刊', '书库')"));
+        TestRows::addItem(db, QStringLiteral("图书"), b[0], QStringLiteral("书"), {{QStringLiteral("存放位置"), b[1]}});
+    TestRows::addItem(db, QStringLiteral("期刊"), QStringLiteral("Q1"), QStringLiteral("刊"),
+                      {{QStringLiteral("存放位置"), QStringLiteral("书库")}});
 }
 
 // Readers: number, faculty, class, department, card.
@@ -31,8 +32,12 @@ void addReaders(const SharedConnection &db)
         {"R5", "", "", "", ""},
     };
     for (const QStringList &r : readers)
-        db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, 院系, 班级, 单位部门, CardId) values (?, '读者', ?, ?, ?, ?)"),
-                {r[0], r[1], r[2], r[3], r[4].isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(r[4])});
+        TestRows::addReader(db, r[0], QStringLiteral("读者"),
+                            {{QStringLiteral("院系"), r[1]},
+                             {QStringLiteral("班级"), r[2]},
+                             {QStringLiteral("单位部门"), r[3]},
+                             {QStringLiteral("CardId"),
+                              r[4].isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(r[4])}});
 }
 } // namespace
 
@@ -171,6 +176,71 @@ private slots:
         while (q.next())
             after << q.value(0).toString();
         QCOMPARE(after, remaining);
+    }
+
+    // Readers who still hold open loans or money on the card stay, whatever the choice;
+    // they are counted by reason (a reader with both under each). A returned loan, a
+    // balance of 0 or none keep no one; the loan's 读者编号 matches without regard to case.
+    void readerDeletionKeepsLoansAndMoney_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("unit");   // empty: no box ticked
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<QString>("kept");   // total/with loans/with money
+        QTest::addColumn<QString>("left");   // readers that remain
+        for (const char *e : {"sqlite", "postgresql"}) {
+            const QString engine = QString::fromLatin1(e);
+            QTest::newRow(qPrintable(engine + QStringLiteral(" 本单位"))) << engine << QStringLiteral("本单位") << 2
+                << QStringLiteral("5/2/4") << QStringLiteral("R1 R3 R4 R5 R6 R7 x1");
+            QTest::newRow(qPrintable(engine + QStringLiteral(" 外单位, all kept"))) << engine << QStringLiteral("外单位") << 0
+                << QStringLiteral("2/2/0") << QStringLiteral("R1 R2 R3 R4 R5 R6 R7 R8 x1");
+            QTest::newRow(qPrintable(engine + QStringLiteral(" every reader"))) << engine << QString() << 2
+                << QStringLiteral("7/4/4") << QStringLiteral("R1 R3 R4 R5 R6 R7 x1");
+        }
+    }
+    void readerDeletionKeepsLoansAndMoney()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, unit);
+        QFETCH(int, deleted);
+        QFETCH(QString, kept);
+        QFETCH(QString, left);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        // number, department, 卡内金额 ("null": none), loans ("open", "returned", "open as X1")
+        const QList<QStringList> readers{
+            {"R1", "本单位", "0", "open"},     {"R2", "本单位", "0", "returned"}, {"R3", "本单位", "5", ""},
+            {"R4", "本单位", "-2", ""},        {"R5", "本单位", "1", "open"},     {"R6", "本单位", "0.0001", ""},
+            {"R7", "外单位", "0", "open"},     {"R8", "本单位", "null", ""},      {"x1", "外单位", "0", "open as X1"},
+        };
+        for (const QStringList &r : readers) {
+            const QVariant money = r[2] == QLatin1String("null") ? QVariant() : QVariant(Money::fromText(r[2]).toSql());
+            db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, 单位部门, 卡内金额) values (?, '读者', ?, ?)"),
+                    {r[0], r[1], money});
+            if (r[3].isEmpty())
+                continue;
+            const QString borrower = r[3] == QLatin1String("open as X1") ? QStringLiteral("X1") : r[0];
+            db.exec(QStringLiteral("insert into 借出记录 (读者编号, 编号, 已还) values (?, 'B1', ?)"),
+                    {borrower, r[3] == QLatin1String("returned") ? QStringLiteral("是") : QStringLiteral("否")});
+        }
+        ReaderChoice c;
+        c.byUnit = !unit.isEmpty();
+        c.单位部门 = unit;
+        auto text = [](const ReaderBulkDeletion::Kept &k) {
+            return QStringLiteral("%1/%2/%3").arg(k.total).arg(k.withLoans).arg(k.withMoney);
+        };
+        QCOMPARE(ReaderBulkDeletion::count(db, c), deleted);
+        QCOMPARE(text(ReaderBulkDeletion::keptReaders(db, c)), kept);
+        ReaderBulkDeletion::Kept afterwards;
+        QCOMPARE(ReaderBulkDeletion::run(db, c, &afterwards), deleted);
+        QCOMPARE(text(afterwards), kept);
+        QStringList after;
+        QSqlQuery q = db.exec(QStringLiteral("select 读者编号 from 读者库 order by 读者编号"));
+        while (q.next())
+            after << q.value(0).toString();
+        after.sort(Qt::CaseSensitive); // the engines order x1 apart
+        QCOMPARE(after.join(QLatin1Char(' ')), left);
+        QCOMPARE(count(db, QStringLiteral("select count(*) from 借出记录")), 5);
     }
 
     void readerStatementShown()

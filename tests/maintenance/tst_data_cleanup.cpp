@@ -2,6 +2,7 @@
 // The clean-up: each box alone and all of them, the password, the returned loans only,
 // the tables no box touches, and a failing deletion that leaves every table as it was.
 #include "TestDatabase.h"
+#include "TestRows.h"
 #include "maintenance/DataCleanup.h"
 
 #include <QTest>
@@ -25,15 +26,17 @@ int count(const SharedConnection &db, const QString &table, const QString &where
 void fill(const SharedConnection &db)
 {
     for (const char *n : {"B1", "B2"})
-        db.exec(QStringLiteral("insert into 图书 (编号, 名称, 条形码, 数量) values (?, ?, ?, 1)"),
-                {QString::fromLatin1(n), QStringLiteral("书"), QString::fromLatin1(n)});
-    db.exec(QStringLiteral("insert into 期刊 (编号, 名称, 条形码, 数量) values ('Q1', '刊', 'Q1', 1)"));
+        TestRows::addItem(db, QStringLiteral("图书"), QString::fromLatin1(n), QStringLiteral("书"),
+                          {{QStringLiteral("条形码"), QString::fromLatin1(n)}, {QStringLiteral("数量"), 1}});
+    TestRows::addItem(db, QStringLiteral("期刊"), QStringLiteral("Q1"), QStringLiteral("刊"),
+                      {{QStringLiteral("条形码"), QStringLiteral("Q1")}, {QStringLiteral("数量"), 1}});
     for (const char *n : {"R1", "R2"})
-        db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名) values (?, '读者')"), {QString::fromLatin1(n)});
+        TestRows::addReader(db, QString::fromLatin1(n), QStringLiteral("读者"));
     const QList<QPair<const char *, const char *>> loans{{"B1", "是"}, {"B2", "是"}, {"Q1", "否"}};
     for (const auto &l : loans)
-        db.exec(QStringLiteral("insert into 借出记录 (读者编号, 编号, 已还) values ('R1', ?, ?)"),
-                {QString::fromLatin1(l.first), QString::fromUtf8(l.second)});
+        TestRows::addLoan(db, {{QStringLiteral("读者编号"), QStringLiteral("R1")},
+                               {QStringLiteral("编号"), QString::fromLatin1(l.first)},
+                               {QStringLiteral("已还"), QString::fromUtf8(l.second)}});
     db.exec(QStringLiteral("insert into 收入 (项目, 金额) values ('充值', 10)"));
     db.exec(QStringLiteral("insert into 收入 (项目, 金额) values ('开户费', 5)"));
     db.exec(QStringLiteral("insert into 管理员日志 (事件, 管理员) values ('删除', '超级管理员')"));

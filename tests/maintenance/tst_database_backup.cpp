@@ -3,6 +3,7 @@
 // the write-ahead log, the name and its replacement within one second, failures, the
 // server dialect, and a restore by copying the backup over book.db.
 #include "TestDatabase.h"
+#include "TestRows.h"
 #include "maintenance/DatabaseBackup.h"
 
 #include <QDir>
@@ -32,8 +33,8 @@ void addBooks(const SharedConnection &db, const QString &prefix, int n)
 {
     Transaction t(db);
     for (int i = 0; i < n; ++i)
-        db.exec(QStringLiteral("insert into 图书 (编号, 名称, 简介) values (?, ?, ?)"),
-                {prefix + QString::number(i), QStringLiteral("书名"), QString(400, QLatin1Char('x'))});
+        TestRows::addItem(db, QStringLiteral("图书"), prefix + QString::number(i), QStringLiteral("书名"),
+                          {{QStringLiteral("简介"), QString(400, QLatin1Char('x'))}});
     t.commit();
 }
 } // namespace

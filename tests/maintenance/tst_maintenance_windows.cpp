@@ -2,6 +2,8 @@
 // The clean-up, backup and batch windows: their boxes, buttons, rows and messages.
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
+#include "TestRows.h"
+#include "WindowLookup.h"
 #include "maintenance/BackupWindowUi.h"
 #include "maintenance/BatchChangesWindowUi.h"
 #include "maintenance/CleanupWindowUi.h"
@@ -16,19 +18,7 @@
 #include <QTest>
 
 namespace {
-template <typename W>
-W *child(QWidget &window, const char *name)
-{
-    W *w = window.findChild<W *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-int count(const SharedConnection &db, const QString &sql)
-{
-    return db.scalar(sql).toInt();
-}
+using TestRows::count;
 
 // Shown offscreen, so that clicks land on laid-out controls.
 template <typename W>
@@ -244,6 +234,38 @@ private slots:
         click(w, "Button2");
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(messages.last().endsWith(QStringLiteral("没有符合条件的读者.")));
+    }
+
+    // Readers with open loans or money are kept: the question, the report afterwards and
+    // a second run name how many and why.
+    void batchReadersKeepsLoansAndMoney_data() { TestDatabase::addEngines(); }
+    void batchReadersKeepsLoansAndMoney()
+    {
+        QFETCH(QString, engine);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, 单位部门, 卡内金额) values ('R1', '甲', '本单位', 0)"));
+        db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, 单位部门, 卡内金额) values ('R2', '乙', '本单位', 3.5)"));
+        db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, 单位部门) values ('R3', '丙', '本单位')"));
+        db.exec(QStringLiteral("insert into 借出记录 (读者编号, 编号, 已还) values ('R1', 'B1', '否')"));
+        MessageRecorder messages;
+        BatchChangesWindow w(db);
+        showWindow(w);
+        child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+        child<QCheckBox>(w, "CheckBox3")->setChecked(true);
+        child<QComboBox>(w, "ComboBox6")->setCurrentText(QStringLiteral("本单位"));
+        const QString q = engine == QLatin1String("sqlite") ? QStringLiteral("\"") : QStringLiteral("'");
+        const QString statement = QStringLiteral("delete from 读者库 where 单位部门=%1本单位%1").arg(q);
+        const QString kept = QStringLiteral("保留 2 位读者: 有未还借阅的 1 位, 卡内金额不为0的 1 位.");
+        click(w, "Button2");
+        QCOMPARE(messages.texts, (QStringList{statement + QStringLiteral("\n\n") + kept + QStringLiteral("\n将删除 1 位读者, 确定要删除吗?"),
+                                              QStringLiteral("完成! 删除了 1 位读者.\n") + kept}));
+        QCOMPARE(count(db, QStringLiteral("select count(*) from 读者库")), 2);
+
+        messages.clear();
+        click(w, "Button2");
+        QCOMPARE(messages.texts, QStringList{statement + QStringLiteral("\n\n") + kept + QStringLiteral("\n没有可以删除的读者.")});
+        QCOMPARE(count(db, QStringLiteral("select count(*) from 读者库")), 2);
     }
 };
 

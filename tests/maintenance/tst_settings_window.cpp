@@ -4,6 +4,7 @@
 // 取消 writes nothing.
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
+#include "WindowLookup.h"
 #include "foundation/IniFile.h"
 #include "foundation/LoginSession.h"
 #include "foundation/SqlValues.h"
@@ -19,15 +20,6 @@
 #include <QTest>
 
 namespace {
-template <typename W>
-W *child(QWidget &window, const char *name)
-{
-    W *w = window.findChild<W *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
 QVariant column(const SharedConnection &db, const QString &name)
 {
     return db.scalar(QStringLiteral("select %1 from 系统设置").arg(name));

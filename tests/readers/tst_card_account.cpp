@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Top-ups, refunds, counter charges and the income listing on both engines.
 #include "TestDatabase.h"
+#include "TestRows.h"
 #include "foundation/DayClock.h"
 #include "foundation/Money.h"
 #include "foundation/SqlValues.h"
@@ -13,8 +14,7 @@
 namespace {
 void addReader(SharedConnection &db, const QString &number, const QVariant &balance)
 {
-    db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, 卡内金额) values (?, ?, ?)"),
-            {number, QStringLiteral("张三"), balance});
+    TestRows::addReader(db, number, QStringLiteral("张三"), {{QStringLiteral("卡内金额"), balance}});
 }
 
 Money balanceOf(SharedConnection &db, const QString &number)

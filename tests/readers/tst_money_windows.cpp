@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The top-up, charge and income statistics windows on both engines.
 #include "MessageRecorder.h"
+#include "ModalWindow.h"
 #include "TestDatabase.h"
-#include "WindowTestHelpers.h"
+#include "WindowLookup.h"
 #include "foundation/DayClock.h"
 #include "foundation/ExcelExportUi.h"
 #include "foundation/GridWidget.h"
@@ -30,15 +31,6 @@ LoginSession signedIn()
     LoginSession s;
     s.OperatorName = QStringLiteral("王五");
     return s;
-}
-
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
 }
 
 Money balanceOf(SharedConnection &db)

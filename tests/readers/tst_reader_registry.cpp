@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Registration, editing, state and deletion of readers on both engines; the photo rule.
 #include "TestDatabase.h"
+#include "TestRows.h"
 #include "foundation/DayClock.h"
 #include "foundation/Money.h"
 #include "foundation/SqlValues.h"
@@ -23,10 +24,7 @@ ReaderForm form(const QString &number, const QString &name)
     return f;
 }
 
-int count(SharedConnection &db, const QString &sql, const QVariantList &values = {})
-{
-    return db.scalar(sql, values).toInt();
-}
+using TestRows::count;
 
 // Adds every case row once per engine.
 template <typename AddCase>
@@ -232,6 +230,103 @@ private slots:
         QCOMPARE(log.value(0).toString(), QStringLiteral("修改状态"));
         QCOMPARE(log.value(1).toString(), QStringLiteral("王五"));
         QCOMPARE(log.value(2).toString(), QStringLiteral("读者编号:R1,姓名:张三,状态改为:[停用],丢卡"));
+    }
+
+    // An edit keeps what the operator left alone: py while the name stays (a value from
+    // an import survives, blanks around the name aside), the password exactly as stored.
+    // A changed name gets its own py; a changed password is stored as typed, an emptied
+    // one is Null.
+    void editKeepsWhatWasNotTouched_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("storedPy"); // "<null>" stands for Null
+        QTest::addColumn<QString>("storedPassword");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("py"); // stored after the edit
+        QTest::addColumn<QString>("passwordAfter");
+        perEngine([](const QString &e) {
+            const QByteArray engineName = e.toLatin1();
+            const char *en = engineName.constData();
+            QTest::addRow("%s nothing changed", en) << e << "zs-import" << " pw 1 " << "张三" << " pw 1 " << "zs-import"
+                                                    << " pw 1 ";
+            QTest::addRow("%s name typed in blanks", en) << e << "zs-import" << "8316" << " 张三 " << "8316"
+                                                         << "zs-import" << "8316";
+            QTest::addRow("%s no py, name kept", en) << e << "<null>" << "8316" << "张三" << "8316" << "<null>" << "8316";
+            QTest::addRow("%s name changed", en) << e << "zs-import" << "8316" << "李四" << "8316" << "LS" << "8316";
+            QTest::addRow("%s password typed", en) << e << "ZS" << "8316" << "张三" << " new pw " << "ZS" << " new pw ";
+            QTest::addRow("%s password reset", en) << e << "ZS" << "secret" << "张三" << ReaderRegistry::defaultPassword()
+                                                   << "ZS" << "8316";
+            QTest::addRow("%s password emptied", en) << e << "ZS" << "8316" << "张三" << "" << "ZS" << "<null>";
+            QTest::addRow("%s no password, box empty", en) << e << "ZS" << "<null>" << "张三" << "" << "ZS" << "<null>";
+        });
+    }
+    void editKeepsWhatWasNotTouched()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, storedPy);
+        QFETCH(QString, storedPassword);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, py);
+        QFETCH(QString, passwordAfter);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        const QString null = QStringLiteral("<null>");
+        auto value = [&null](const QString &text) { return text == null ? QVariant() : QVariant(text); };
+        TestRows::addReader(db, QStringLiteral("R1"), QStringLiteral("张三"),
+                            {{QStringLiteral("py"), value(storedPy)}, {QStringLiteral("密码"), value(storedPassword)}});
+        ReaderForm f;
+        QVERIFY(ReaderRegistry::load(db, QStringLiteral("R1"), &f));
+        QCOMPARE(f.py, storedPy == null ? QString() : storedPy); // what the window's box shows
+        QCOMPARE(f.password, storedPassword == null ? QString() : storedPassword);
+        f.name = name;
+        f.password = password;
+        QVERIFY(ReaderRegistry::update(db, QStringLiteral("R1"), f));
+        auto stored = [&](const char *column) {
+            const QVariant v = db.scalar(QStringLiteral("select %1 from 读者库").arg(QString::fromUtf8(column)));
+            return v.isNull() ? null : v.toString();
+        };
+        QCOMPARE(stored("py"), py);
+        QCOMPARE(stored("密码"), passwordAfter);
+        QCOMPARE(stored("读者姓名"), name.trimmed());
+    }
+
+    // The state list holds the stored state when it is neither 正常 nor 停用 (挂失 written
+    // by another client, or none at all), and saving the state shown keeps it.
+    void stateKeptWhenUnchanged_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("state"); // "<null>" stands for Null
+        QTest::addColumn<QStringList>("choices");
+        perEngine([](const QString &e) {
+            const QStringList two{QStringLiteral("正常"), QStringLiteral("停用")};
+            QTest::addRow("%s 正常", qPrintable(e)) << e << "正常" << two;
+            QTest::addRow("%s 停用", qPrintable(e)) << e << "停用" << two;
+            QTest::addRow("%s 挂失", qPrintable(e)) << e << "挂失" << two + QStringList{QStringLiteral("挂失")};
+            QTest::addRow("%s none", qPrintable(e)) << e << "<null>" << two + QStringList{QString()};
+        });
+    }
+    void stateKeptWhenUnchanged()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, state);
+        QFETCH(QStringList, choices);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        const bool none = state == QLatin1String("<null>");
+        TestRows::addReader(db, QStringLiteral("R1"), QStringLiteral("张三"),
+                            {{QStringLiteral("状态"), none ? QVariant() : QVariant(state)}});
+        ReaderForm f;
+        QVERIFY(ReaderRegistry::load(db, QStringLiteral("R1"), &f));
+        QCOMPARE(ReaderRegistry::stateChoices(f.state), choices);
+        ReaderRegistry::changeState(db, f.number, f.name, f.state, QString(), QStringLiteral("王五"));
+        const QVariant after = db.scalar(QStringLiteral("select 状态 from 读者库"));
+        QCOMPARE(after.isNull(), none);
+        if (!none)
+            QCOMPARE(after.toString(), state);
+        QCOMPARE(db.scalar(QStringLiteral("select 说明 from 管理员日志")).toString(),
+                 QStringLiteral("读者编号:R1,姓名:张三,状态改为:[%1],").arg(none ? QString() : state));
     }
 
     // Deleting removes the reader even with items on loan; the loans stay.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The reader search on both engines: exact and fuzzy, card numbers, dates, typed fields.
 #include "TestDatabase.h"
+#include "TestRows.h"
 #include "foundation/DayClock.h"
 #include "readers/ReaderSearch.h"
 
@@ -11,8 +12,11 @@ namespace {
 void addReader(SharedConnection &db, const QString &number, const QString &name, const QString &card,
                const QDateTime &registered, const QString &className = QString())
 {
-    db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, CardId, 登记日期, 班级, 未还数量) values (?,?,?,?,?,?)"),
-            {number, name, card, registered, className, 2});
+    TestRows::addReader(db, number, name,
+                        {{QStringLiteral("CardId"), card},
+                         {QStringLiteral("登记日期"), registered},
+                         {QStringLiteral("班级"), className},
+                         {QStringLiteral("未还数量"), 2}});
 }
 
 QStringList numbers(SharedConnection &db, const ReaderSearch::Statement &s)

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The registration, editing, state and reader management windows on both engines.
 #include "ExternalTools.h"
+#include "GridValues.h"
 #include "MessageRecorder.h"
+#include "ModalWindow.h"
 #include "PythonScripts.h"
 #include "TestDatabase.h"
-#include "WindowTestHelpers.h"
+#include "TestRows.h"
+#include "WindowLookup.h"
 #include "foundation/DayClock.h"
 #include "foundation/ExcelExportUi.h"
 #include "foundation/GridWidget.h"
@@ -43,29 +46,20 @@ LoginSession signedIn()
     return s;
 }
 
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
 void addReader(SharedConnection &db, const QString &number, const QString &name, const QString &card = QString())
 {
-    db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, CardId, 性别, 状态, 卡内金额, 登记日期, 班级) "
-                           "values (?,?,?,?,?,?,?,?)"),
-            {number, name, card.isEmpty() ? QVariant() : QVariant(card), QStringLiteral("女"), QStringLiteral("正常"), 50,
-             DayClock::now(), QStringLiteral("一班")});
+    TestRows::addReader(db, number, name,
+                        {{QStringLiteral("CardId"), card.isEmpty() ? QVariant() : QVariant(card)},
+                         {QStringLiteral("性别"), QStringLiteral("女")},
+                         {QStringLiteral("状态"), QStringLiteral("正常")},
+                         {QStringLiteral("卡内金额"), 50},
+                         {QStringLiteral("登记日期"), DayClock::now()},
+                         {QStringLiteral("班级"), QStringLiteral("一班")}});
 }
 
 QStringList listed(GridWidget *grid)
 {
-    QStringList numbers;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        numbers << grid->value(r, QStringLiteral("读者编号")).toString();
-    return numbers;
+    return gridColumn(grid, QStringLiteral("读者编号"), GridRead::Held);
 }
 
 QString writePicture(const QTemporaryDir &dir, const char *format, qint64 padTo = 0)
@@ -307,6 +301,61 @@ private slots:
         QCOMPARE(messages.texts, QStringList{QStringLiteral("充值成功!")});
         QCOMPARE(Money::fromVariant(w.grid()->value(QStringLiteral("卡内金额"))).toString(), QStringLiteral("30"));
         QCOMPARE(Money::fromVariant(db.scalar(QStringLiteral("select 金额 from 收入"))).toString(), QStringLiteral("-20"));
+    }
+
+    // The editing window shows the stored py and keeps it while the name stays; its
+    // password box is masked and 重置密码 puts 8316 back. The state window shows a
+    // state other than 正常 and 停用, and saving it unchanged keeps it.
+    void editAndStateKeepWhatWasNotTouched_data() { TestDatabase::addEngines(); }
+    void editAndStateKeepWhatWasNotTouched()
+    {
+        QFETCH(QString, engine);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        MessageRecorder messages;
+        LoginSession session = signedIn();
+        TestRows::addReader(db, QStringLiteral("R1"), QStringLiteral("张三"),
+                            {{QStringLiteral("py"), QStringLiteral("zs-import")},
+                             {QStringLiteral("密码"), QStringLiteral("secret")},
+                             {QStringLiteral("状态"), QStringLiteral("挂失")}});
+        auto stored = [&db](const char *column) {
+            return db.scalar(QStringLiteral("select %1 from 读者库").arg(QString::fromUtf8(column))).toString();
+        };
+        {
+            ReaderEditWindow e(db, session, QStringLiteral("R1"));
+            QCOMPARE(text(&e, "DBEdit11"), QStringLiteral("zs-import"));
+            QCOMPARE(text(&e, "DBEdit7"), QStringLiteral("挂失"));
+            auto *password = child<QLineEdit>(&e, "passwordEdit");
+            QCOMPARE(password->echoMode(), QLineEdit::Password);
+            QCOMPARE(password->text(), QStringLiteral("secret"));
+            child<QLineEdit>(&e, "DBEdit5")->setText(QStringLiteral("12345"));
+            click(&e, "Button1");
+        }
+        QCOMPARE(stored("联系电话"), QStringLiteral("12345"));
+        QCOMPARE(stored("py"), QStringLiteral("zs-import"));
+        QCOMPARE(stored("密码"), QStringLiteral("secret"));
+        {
+            ReaderEditWindow e(db, session, QStringLiteral("R1"));
+            auto *name = child<QLineEdit>(&e, "DBEdit2");
+            name->setText(QStringLiteral("李四"));
+            QCOMPARE(text(&e, "DBEdit11"), QStringLiteral("LS"));
+            name->setText(QStringLiteral("张三")); // back to the stored name: the stored py
+            QCOMPARE(text(&e, "DBEdit11"), QStringLiteral("zs-import"));
+            click(&e, "resetPasswordButton");
+            QCOMPARE(text(&e, "passwordEdit"), QStringLiteral("8316"));
+            click(&e, "Button1");
+        }
+        QCOMPARE(stored("py"), QStringLiteral("zs-import"));
+        QCOMPARE(stored("密码"), QStringLiteral("8316"));
+        {
+            ReaderStateWindow s(db, session, QStringLiteral("R1"));
+            auto *state = child<QComboBox>(&s, "DBComboBox1");
+            QCOMPARE(state->currentText(), QStringLiteral("挂失"));
+            QCOMPARE(state->count(), 3);
+            click(&s, "Button1");
+        }
+        QCOMPARE(stored("状态"), QStringLiteral("挂失"));
+        QVERIFY(messages.texts.isEmpty());
     }
 
     // Library cards from the listed readers, with the library name and the back text.

@@ -40,7 +40,7 @@ std::unique_ptr<LendingRuleEditorDialog> openWindow(const QString &which, Shared
 }
 
 struct Controls {
-    explicit Controls(QWidget *w) : w(w) {}
+    explicit Controls(QWidget *window) : w(window) {}
     QWidget *w;
     QToolButton *tool(int n) const { return w->findChild<QToolButton *>(QStringLiteral("ToolButton%1").arg(n)); }
     QLineEdit *edit(int n) const { return w->findChild<QLineEdit *>(QStringLiteral("DBEdit%1").arg(n)); }

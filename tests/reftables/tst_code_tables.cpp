@@ -4,21 +4,13 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "foundation/LoginSession.h"
-#include "reftables/ClassTableWindowUi.h"
-#include "reftables/SubclassTableWindowUi.h"
 #include "reftables/CodeTableEditor.h"
-#include "reftables/DepartmentTableWindowUi.h"
-#include "reftables/CurrencyTableWindowUi.h"
-#include "reftables/DocumentTypeTableWindowUi.h"
-#include "reftables/ShelfTableWindowUi.h"
-#include "reftables/PublisherTableWindowUi.h"
-#include "reftables/ListA1WindowUi.h"
-#include "reftables/ListA2WindowUi.h"
-#include "reftables/ListA3WindowUi.h"
+#include "reftables/CodeTableWindowUi.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -26,48 +18,27 @@
 #include <memory>
 
 namespace {
+using Kind = CodeTableWindow::Kind;
+
 struct WindowCase {
-    const char *key;
+    const char *key; // the form name without "Fm"
+    Kind kind;
     const char *table;
     const char *column; // the name column
     const char *caption;
 };
 const WindowCase kWindows[] = {
-    {"BkKind", "分类", "名称", "分类设置"},
-    {"Bk2Kind", "二级分类", "名称", "二级分类设置"},
-    {"Pub", "出版社名", "出版社名", "出版社名设置"},
-    {"DepartMent", "单位名称", "单位名称", "单位/部门名称设置"},
-    {"Place", "存放位置", "存放位置名", "存放位置名设置"},
-    {"Paper", "证件名", "证件名", "证件名设置"},
-    {"MoneyKind", "币种", "币种", "币种设置"},
-    {"a1", "a1", "名称", "保密级别"},
-    {"a2", "a2", "名称", "语种"},
-    {"a3", "a3", "名称", "a3"},
+    {"BkKind", Kind::BookClass, "分类", "名称", "分类设置"},
+    {"Bk2Kind", Kind::BookSubclass, "二级分类", "名称", "二级分类设置"},
+    {"Pub", Kind::Publisher, "出版社名", "出版社名", "出版社名设置"},
+    {"DepartMent", Kind::Department, "单位名称", "单位名称", "单位/部门名称设置"},
+    {"Place", Kind::Shelf, "存放位置", "存放位置名", "存放位置名设置"},
+    {"Paper", Kind::DocumentType, "证件名", "证件名", "证件名设置"},
+    {"MoneyKind", Kind::Currency, "币种", "币种", "币种设置"},
+    {"a1", Kind::ListA1, "a1", "名称", "保密级别"},
+    {"a2", Kind::ListA2, "a2", "名称", "语种"},
+    {"a3", Kind::ListA3, "a3", "名称", "a3"},
 };
-
-std::unique_ptr<CodeTableEditorWidget> openWindow(const QString &key, SharedConnection &db,
-                                                  const LoginSession &s)
-{
-    if (key == QLatin1String("BkKind"))
-        return std::make_unique<ClassTableWindow>(db);
-    if (key == QLatin1String("Bk2Kind"))
-        return std::make_unique<SubclassTableWindow>(db);
-    if (key == QLatin1String("Pub"))
-        return std::make_unique<PublisherTableWindow>(db);
-    if (key == QLatin1String("DepartMent"))
-        return std::make_unique<DepartmentTableWindow>(db);
-    if (key == QLatin1String("Place"))
-        return std::make_unique<ShelfTableWindow>(db);
-    if (key == QLatin1String("Paper"))
-        return std::make_unique<DocumentTypeTableWindow>(db);
-    if (key == QLatin1String("MoneyKind"))
-        return std::make_unique<CurrencyTableWindow>(db);
-    if (key == QLatin1String("a1"))
-        return std::make_unique<ListA1Window>(db, s);
-    if (key == QLatin1String("a2"))
-        return std::make_unique<ListA2Window>(db, s);
-    return std::make_unique<ListA3Window>(db, s);
-}
 
 LoginSession captions()
 {
@@ -89,7 +60,7 @@ QStringList column(SharedConnection &db, const QString &table, const QString &na
 }
 
 struct Controls {
-    explicit Controls(QWidget *w) : w(w) {}
+    explicit Controls(QWidget *window) : w(window) {}
     QWidget *w;
     QToolButton *tool(int n) const { return w->findChild<QToolButton *>(QStringLiteral("ToolButton%1").arg(n)); }
     QLineEdit *edit(int n) const { return w->findChild<QLineEdit *>(QStringLiteral("DBEdit%1").arg(n)); }
@@ -142,13 +113,14 @@ class TestCodeTables : public QObject
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("key");
+        QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         for (const char *engine : {"sqlite", "postgresql"})
             for (const WindowCase &w : kWindows)
                 QTest::addRow("%s %s", engine, w.key)
-                    << QString::fromLatin1(engine) << QString::fromLatin1(w.key) << QString::fromUtf8(w.table)
+                    << QString::fromLatin1(engine) << QString::fromLatin1(w.key) << w.kind << QString::fromUtf8(w.table)
                     << QString::fromUtf8(w.column) << QString::fromUtf8(w.caption);
     }
 
@@ -160,17 +132,19 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(QString, key);
+        QFETCH(Kind, kind);
         QFETCH(QString, table);
         QFETCH(QString, name);
         QFETCH(QString, caption);
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
         const LoginSession s = captions();
-        auto window = openWindow(key, t.db(), s);
+        auto window = std::make_unique<CodeTableWindow>(kind, t.db(), s);
         window->show();
         Controls c(window.get());
         const int nameCol = key == QLatin1String("Pub") ? 1 : 0;
 
+        QCOMPARE(window->objectName(), key + QStringLiteral("Fm"));
         QCOMPARE(window->windowTitle(), caption);
         const QStringList seeded = column(t.db(), table, name);
         QCOMPARE(c.rows(), seeded.size());
@@ -253,7 +227,8 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
         t.db().exec(QStringLiteral("insert into 存放位置 (存放位置名) values (?)"), {QStringLiteral("阅览室")});
-        ShelfTableWindow window(t.db());
+        const LoginSession s;
+        CodeTableWindow window(Kind::Shelf, t.db(), s);
         Controls c(&window);
         QVERIFY(c.select(QStringLiteral("阅览室")));
         c.press(button);
@@ -276,7 +251,8 @@ private slots:
         QFETCH(QString, engine);
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
-        CurrencyTableWindow window(t.db());
+        const LoginSession s;
+        CodeTableWindow window(Kind::Currency, t.db(), s);
         Controls c(&window);
         c.press(1);
         c.type(1, QStringLiteral("  "));
@@ -309,7 +285,8 @@ private slots:
         t.db().exec(QStringLiteral("insert into 分类 (名称) values (?)"), {QStringLiteral("文学")});
         t.db().exec(QStringLiteral("insert into 图书 (编号, 名称, 分类) values (?, ?, ?)"),
                     {QStringLiteral("B1"), QStringLiteral("红楼梦"), QStringLiteral("文学")});
-        ClassTableWindow window(t.db());
+        const LoginSession s;
+        CodeTableWindow window(Kind::BookClass, t.db(), s);
         Controls c(&window);
         QVERIFY(c.select(QStringLiteral("文学")));
         QCOMPARE(c.edit(1)->text(), QStringLiteral("文学"));
@@ -331,7 +308,8 @@ private slots:
         QFETCH(QString, engine);
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
-        PublisherTableWindow window(t.db());
+        const LoginSession s;
+        CodeTableWindow window(Kind::Publisher, t.db(), s);
         window.show();
         Controls c(&window);
         QAbstractItemModel *model = c.grid()->model();
@@ -404,7 +382,8 @@ private slots:
         MessageRecorder messages;
         for (const char *name : {"护照", "学生证"})
             t.db().exec(QStringLiteral("insert into 证件名 (证件名) values (?)"), {QString::fromUtf8(name)});
-        DocumentTypeTableWindow window(t.db());
+        const LoginSession s;
+        CodeTableWindow window(Kind::DocumentType, t.db(), s);
         window.show();
         Controls c(&window);
         QCOMPARE(c.rows(), 3);
@@ -426,13 +405,28 @@ private slots:
         TestDatabase t(QStringLiteral("sqlite"));
         LoginSession s;
         s.switches.a3Caption = QStringLiteral("装帧");
-        ListA3Window window(t.db(), s);
+        CodeTableWindow window(Kind::ListA3, t.db(), s);
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("装帧"));
         window.hide();
         s.switches.a3Caption = QStringLiteral("开本");
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("开本"));
+    }
+
+    // The class window opens in the middle of the screen, not over its parent as a
+    // dialog would by itself.
+    void classWindowCentred()
+    {
+        TestDatabase t(QStringLiteral("sqlite"));
+        const LoginSession s;
+        QWidget parent;
+        parent.setGeometry(0, 0, 200, 150);
+        parent.show();
+        CodeTableWindow window(Kind::BookClass, t.db(), s, &parent);
+        window.show();
+        QVERIFY(window.screen());
+        QCOMPARE(window.frameGeometry().center(), window.screen()->availableGeometry().center());
     }
 
     // An empty table (emptied outside the window): 删除 does nothing, 修改 starts a new
@@ -444,7 +438,8 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
         t.db().exec(QStringLiteral("delete from 二级分类"));
-        SubclassTableWindow window(t.db());
+        const LoginSession s;
+        CodeTableWindow window(Kind::BookSubclass, t.db(), s);
         Controls c(&window);
         QCOMPARE(c.rows(), 0);
         c.press(3);

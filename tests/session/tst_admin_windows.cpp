@@ -29,7 +29,7 @@ namespace {
 const QString kSuper = QStringLiteral("超级管理员");
 
 struct AdminControls {
-    explicit AdminControls(QWidget *w) : w(w) {}
+    explicit AdminControls(QWidget *window) : w(window) {}
     QWidget *w;
     QToolButton *tool(int n) const { return w->findChild<QToolButton *>(QStringLiteral("ToolButton%1").arg(n)); }
     QLineEdit *name() const { return w->findChild<QLineEdit *>(QStringLiteral("DBEdit1")); }

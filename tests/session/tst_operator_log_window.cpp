@@ -3,6 +3,7 @@
 // every row, the export and the print, on both engines.
 #include "MessageRecorder.h"
 #include "ExternalTools.h"
+#include "FileOpener.h"
 #include "TestDatabase.h"
 #include "foundation/AdminLog.h"
 #include "foundation/GridWidget.h"
@@ -10,25 +11,14 @@
 #include "foundation/SheetReader.h"
 #include "session/OperatorLogWindowUi.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QUrl>
 
 namespace {
-class Opener : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl &url) { opened << url.toLocalFile(); }
-};
-
 QStringList events(SharedConnection &db)
 {
     QStringList list;
@@ -36,6 +26,17 @@ QStringList events(SharedConnection &db)
     while (q.next())
         list << q.value(0).toString();
     return list;
+}
+
+// Fixed times of day for the three rows of writeLog, midnight among them.
+void stampTimes(SharedConnection &db)
+{
+    const QList<std::pair<const char *, QDateTime>> times{
+        {"删除", QDateTime(QDate(2024, 12, 8), QTime(14, 3, 9))},
+        {"修改", QDateTime(QDate(2024, 12, 8), QTime(0, 0, 0))},
+        {"清理", QDateTime(QDate(2024, 12, 9), QTime(23, 59, 59))}};
+    for (const auto &[event, at] : times)
+        db.exec(QStringLiteral("update 管理员日志 set 日期=? where 事件=?"), {at, QString::fromUtf8(event)});
 }
 
 void writeLog(SharedConnection &db)
@@ -46,7 +47,7 @@ void writeLog(SharedConnection &db)
 }
 
 struct LogControls {
-    explicit LogControls(QWidget *w) : w(w) {}
+    explicit LogControls(QWidget *window) : w(window) {}
     QWidget *w;
     GridWidget *grid() const { return w->findChild<GridWidget *>(QStringLiteral("dxDBGrid1")); }
     void press(int n) const
@@ -59,17 +60,12 @@ struct LogControls {
 class TestOperatorLogWindow : public QObject
 {
     Q_OBJECT
-    Opener m_opener;
+    FileOpener m_opener;
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opener, "open");
-    }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    // The list: five columns, 日期 as a date, the row count under id.
+    // The list: five columns, 日期 with its time of day, the row count under id.
     void list_data() { TestDatabase::addEngines(); }
     void list()
     {
@@ -77,6 +73,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
         writeLog(t.db());
+        stampTimes(t.db());
         OperatorLogWindow window(t.db());
         LogControls c(&window);
         QCOMPARE(window.windowTitle(), QStringLiteral("管理员日志"));
@@ -85,7 +82,9 @@ private slots:
                                                           QStringLiteral("说明")}));
         QCOMPARE(c.grid()->rowCount(), 3);
         QCOMPARE(c.grid()->footerText(QStringLiteral("id")), QStringLiteral("3"));
-        QCOMPARE(c.grid()->text(0, QStringLiteral("日期")), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(c.grid()->text(0, QStringLiteral("日期")), QStringLiteral("2024-12-08 14:03:09"));
+        QCOMPARE(c.grid()->text(1, QStringLiteral("日期")), QStringLiteral("2024-12-08 00:00:00"));
+        QCOMPARE(c.grid()->text(2, QStringLiteral("日期")), QStringLiteral("2024-12-09 23:59:59"));
         QCOMPARE(c.grid()->text(1, QStringLiteral("说明")), QStringLiteral("书名 \"红楼梦\" 改为 '石头记'"));
         QVERIFY(messages.texts.isEmpty());
     }
@@ -161,7 +160,8 @@ private slots:
         QFile::remove(file);
     }
 
-    // The print lists the five columns in the order the list shows its rows.
+    // The print lists the five columns in the order the list shows its rows, 日期 with
+    // its time of day.
     void print_data() { TestDatabase::addEngines(); }
     void print()
     {
@@ -169,6 +169,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         MessageRecorder messages;
         writeLog(t.db());
+        stampTimes(t.db());
         OperatorLogWindow window(t.db());
         GridWidget *grid = LogControls(&window).grid();
         grid->sortBy(QStringLiteral("管理员"), Qt::DescendingOrder);
@@ -192,6 +193,9 @@ private slots:
         const qsizetype third = text.indexOf(QStringLiteral("修改"));
         QVERIFY2(first >= 0 && first < second && second < third, qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("书名 \"红楼梦\" 改为 '石头记'")));
+        // 日期 printed whole, with its time of day.
+        for (const char *at : {"2024-12-08 14:03:09", "2024-12-08 00:00:00", "2024-12-09 23:59:59"})
+            QVERIFY2(text.contains(QString::fromLatin1(at)), qPrintable(text));
     }
 };
 

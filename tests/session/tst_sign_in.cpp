@@ -70,7 +70,8 @@ private slots:
         for (const char *engine : {"sqlite", "postgresql"}) {
             QTest::addRow("%s wrong password", engine) << engine << "超级管理员" << "1234";
             QTest::addRow("%s password case differs", engine) << engine << "小王" << "ab1";
-            QTest::addRow("%s untrimmed name", engine) << engine << "超级管理员 " << "8316";
+            QTest::addRow("%s blank inside the name", engine) << engine << "小 王" << "Ab1";
+            QTest::addRow("%s blanks only", engine) << engine << "  " << "8316";
             QTest::addRow("%s unknown name", engine) << engine << "nobody" << "8316";
         }
     }
@@ -92,6 +93,42 @@ private slots:
         // The switches are reloaded on every attempt.
         QVERIFY(s.switches.启用租金功能);
         QCOMPARE(s.switches.图书馆名, QStringLiteral("新馆"));
+    }
+
+    // Blanks before or after the name, typed or stored, do not count (the original engine
+    // matched a name typed with trailing blanks); letter case does not either. OperatorName
+    // and the super administrator test take the trimmed typed name.
+    void blanksAroundTheName_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("stored"); // an operator added beside 超级管理员, password "Ab1"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("operatorName");
+        QTest::addColumn<bool>("allRights");
+        for (const char *engine : {"sqlite", "postgresql"}) {
+            QTest::addRow("%s super administrator, trailing blank", engine)
+                << engine << "小王" << "超级管理员 " << "8316" << "超级管理员" << true;
+            QTest::addRow("%s trailing blanks", engine) << engine << "小王" << "小王  " << "Ab1" << "小王" << false;
+            QTest::addRow("%s leading blank", engine) << engine << "小王" << " 小王" << "Ab1" << "小王" << false;
+            QTest::addRow("%s stored with a trailing blank", engine) << engine << "小王 " << "小王" << "Ab1" << "小王" << false;
+            QTest::addRow("%s letter case and blank", engine) << engine << "Wang" << "wang " << "Ab1" << "wang" << false;
+        }
+    }
+    void blanksAroundTheName()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, password);
+        QFETCH(bool, allRights);
+        OPEN_TEST_DATABASE(t, engine);
+        addOperator(t.db(), stored, QStringLiteral("Ab1"), false, false);
+        LoginSession s;
+        const SignIn::Result r = SignIn::signIn(t.db(), s, typed, password);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QTEST(s.OperatorName, "operatorName");
+        QCOMPARE(s.rights.qxadmin, allRights);
     }
 
     void nameIsTrimmedAfterTheQuery_data() { TestDatabase::addEngines(); }
@@ -162,6 +199,29 @@ private slots:
         login.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
         QVERIFY(signedIn);
         QCOMPARE(s.OperatorName, QStringLiteral("超级管理员"));
+        db.close();
+    }
+
+    // A name typed into the box with a trailing blank signs in; OperatorName is trimmed.
+    void windowTakesANameWithTrailingBlanks()
+    {
+        TestDatabase t(QStringLiteral("sqlite"));
+        QVERIFY(t.ok());
+        addOperator(t.db(), QStringLiteral("小王"), QStringLiteral("Ab1"), false, false);
+        MessageRecorder messages;
+        LoginSession s;
+        s.config.csaccess = t.connectionString();
+        SharedConnection db(QStringLiteral("login-window-blanks"));
+        SignInWindow login(db, s);
+        QVERIFY(login.prepare());
+        bool signedIn = false;
+        connect(&login, &SignInWindow::signedIn, this, [&] { signedIn = true; });
+        login.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("小王 "));
+        login.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("Ab1"));
+        login.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+        QVERIFY(messages.texts.isEmpty());
+        QVERIFY(signedIn);
+        QCOMPARE(s.OperatorName, QStringLiteral("小王"));
         db.close();
     }
 

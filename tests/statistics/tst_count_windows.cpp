@@ -2,10 +2,11 @@
 // The stock-taking window StockTakingWindow and the totals-per-class window ClassTotalsWindow,
 // opened offscreen on both engines.
 #include "ExternalTools.h"
+#include "FileOpener.h"
 #include "MessageRecorder.h"
+#include "ModalWindow.h"
 #include "StatisticsRows.h"
 #include "TestDatabase.h"
-#include "WindowHelpers.h"
 #include "foundation/DayClock.h"
 #include "foundation/GridWidget.h"
 #include "foundation/ListReport.h"
@@ -15,27 +16,14 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 using namespace StatisticsRows;
-
-class FileOpener : public QObject
-{
-    Q_OBJECT
-public:
-    FileOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FileOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-public slots:
-    void open(const QUrl &url) { opened << url.toLocalFile(); }
-};
 
 namespace {
 const QDate day(2024, 12, 8);

@@ -2,10 +2,13 @@
 // The loan-record window LoanRecordsWindow, opened offscreen on both engines: its boxes,
 // the query and its refusals, the footer, print, export and delete.
 #include "ExternalTools.h"
+#include "FileOpener.h"
+#include "GridValues.h"
 #include "MessageRecorder.h"
+#include "ModalWindow.h"
 #include "StatisticsRows.h"
 #include "TestDatabase.h"
-#include "WindowHelpers.h"
+#include "WindowLookup.h"
 #include "foundation/DayClock.h"
 #include "foundation/GridWidget.h"
 #include "foundation/ListReport.h"
@@ -22,22 +25,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QDesktopServices>
-#include <QUrl>
 
 using namespace StatisticsRows;
-
-// Takes the files the exports hand to the desktop instead of opening them.
-class FileOpener : public QObject
-{
-    Q_OBJECT
-public:
-    FileOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FileOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-public slots:
-    void open(const QUrl &url) { opened << url.toLocalFile(); }
-};
 
 namespace {
 void addLoans(SharedConnection &db)
@@ -48,23 +37,6 @@ void addLoans(SharedConnection &db)
                  {"归还日期", QDate(2024, 12, 5)}, {"价格", money("10")}, {"实际租金", money("1.5")},
                  {"赔偿金额", money("20.6")}, {"罚金", money("0.3")}});
     addLoan(db, {{"读者编号", "R002"}, {"读者姓名", "O'Brien"}, {"名称", "水浒传"}, {"借阅日期", QDate(2024, 12, 6)}});
-}
-
-QStringList column(const GridWidget *grid, const QString &field)
-{
-    QStringList values;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        values << grid->text(r, field);
-    return values;
-}
-
-template <typename T>
-T *child(QWidget &w, const char *name)
-{
-    T *c = w.findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
 }
 } // namespace
 
@@ -156,14 +128,14 @@ private slots:
         // Only a reader number: that reader's loans, returned and not.
         child<QLineEdit>(w, "Edit4")->setText(QStringLiteral("R002"));
         query->click();
-        QCOMPARE(column(w.grid(), "名称"), (QStringList{"西游记", "水浒传"}));
+        QCOMPARE(gridColumn(w.grid(), "名称", GridRead::Shown), (QStringList{"西游记", "水浒传"}));
         QCOMPARE(w.grid()->footerText("价格"), QStringLiteral("10.00"));
 
         // 已还 否: the loans not yet returned.
         child<QCheckBox>(w, "CheckBox3")->setChecked(true);
         child<QComboBox>(w, "ComboBox1")->setCurrentText(QStringLiteral("否"));
         query->click();
-        QCOMPARE(column(w.grid(), "名称"), QStringList{"水浒传"});
+        QCOMPARE(gridColumn(w.grid(), "名称", GridRead::Shown), QStringList{"水浒传"});
 
         // A reversed lending range is refused and the grid does not change.
         child<QCheckBox>(w, "CheckBox1")->setChecked(true);
@@ -172,7 +144,7 @@ private slots:
         messages.clear();
         query->click();
         QCOMPARE(messages.texts, QStringList{"借阅时间条件不符合正常逻辑!"});
-        QCOMPARE(column(w.grid(), "名称"), QStringList{"水浒传"});
+        QCOMPARE(gridColumn(w.grid(), "名称", GridRead::Shown), QStringList{"水浒传"});
         child<QCheckBox>(w, "CheckBox1")->setChecked(false);
 
         child<QCheckBox>(w, "CheckBox2")->setChecked(true);

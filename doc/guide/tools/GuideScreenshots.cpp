@@ -8,6 +8,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Schema.h"
 #include "foundation/SharedConnection.h"
+#include "foundation/StandardTextsUi.h"
 #include "session/SignInWindowUi.h"
 #include "session/MainWindowUi.h"
 #include "session/SignIn.h"
@@ -129,6 +130,9 @@ int main(int argc, char *argv[])
     }
     if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
         QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
+    if (!StandardTexts::installChinese(app))
+        std::fprintf(stderr, "%s is missing: standard buttons stay English\n",
+                     StandardTexts::chineseFile().toUtf8().constData());
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
     static QuietMessages quiet;

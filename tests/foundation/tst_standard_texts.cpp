@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// Qt's Chinese translation, loaded as the program loads it: the standard buttons of the
+// program's message boxes and of the file dialog read in Chinese.
+#include "ExternalTools.h"
+#include "ModalWindow.h"
+#include "foundation/MessageBoxUi.h"
+#include "foundation/StandardTextsUi.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+// A button's text without its mnemonic: "是(&Y)" and "是(Y)" read "是", "&Open" "Open".
+QString withoutMnemonic(QString text)
+{
+    static const QRegularExpression key(QStringLiteral("\\s*\\(&?[A-Za-z]\\)"));
+    return text.remove(key).remove(QLatin1Char('&'));
+}
+
+QStringList buttonTexts(const QList<QAbstractButton *> &buttons)
+{
+    QStringList texts;
+    for (const QAbstractButton *b : buttons)
+        texts << withoutMnemonic(b->text());
+    texts.sort();
+    return texts;
+}
+} // namespace
+
+class TestStandardTexts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TOOL(QFile::exists(StandardTexts::chineseFile()),
+                     "Qt's Chinese translation is missing (package qt6-translations-l10n)");
+        QVERIFY(StandardTexts::installChinese(*qApp));
+    }
+
+    void mnemonicsAreLeftOut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("bare");
+        QTest::newRow("full-width key") << "是(&Y)" << "是";
+        QTest::newRow("key without ampersand") << "否 (N)" << "否";
+        QTest::newRow("ampersand only") << "&Open" << "Open";
+        QTest::newRow("no mnemonic") << "确定" << "确定";
+    }
+    void mnemonicsAreLeftOut()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, bare);
+        QCOMPARE(withoutMnemonic(text), bare);
+    }
+
+    void standardButtons_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("OK") << int(QMessageBox::Ok) << "确定";
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << "是";
+        QTest::newRow("No") << int(QMessageBox::No) << "否";
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << "取消";
+    }
+    void standardButtons()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, text);
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::StandardButton(button));
+        QCOMPARE(withoutMnemonic(box.button(QMessageBox::StandardButton(button))->text()), text);
+        QDialogButtonBox buttons(QDialogButtonBox::StandardButton(button));
+        QCOMPARE(withoutMnemonic(buttons.button(QDialogButtonBox::StandardButton(button))->text()), text);
+    }
+
+    // The boxes every window shows through the message module, as the operator sees them.
+    void messageBoxes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QMessageBox::Icon>("icon");
+        QTest::newRow("information") << "information" << QStringList{"确定"} << QMessageBox::Information;
+        QTest::newRow("warning") << "warning" << QStringList{"确定"} << QMessageBox::Warning;
+        QTest::newRow("question") << "question" << QStringList{"否", "是"} << QMessageBox::Question;
+    }
+    void messageBoxes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, buttons);
+        QFETCH(QMessageBox::Icon, icon);
+        MessageBoxSink sink;
+        QStringList shown;
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        bool seen = false;
+        whenModal<QMessageBox>([&](QMessageBox *box) {
+            seen = true;
+            shown = buttonTexts(box->buttons());
+            shownIcon = box->icon();
+            // Answer with the first button: 是 for a question.
+            QAbstractButton *answer = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)
+                                                                     : box->buttons().value(0);
+            answer->click();
+        });
+        bool answer = false;
+        if (kind == QLatin1String("information"))
+            sink.information(nullptr, QStringLiteral("保存完毕"), QStringLiteral("提示"));
+        else if (kind == QLatin1String("warning"))
+            sink.warning(nullptr, QStringLiteral("没有权限!"), QStringLiteral("提示"));
+        else
+            answer = sink.question(nullptr, QStringLiteral("确认要退出吗?"), QStringLiteral("请确认"));
+        QVERIFY(seen);
+        QCOMPARE(shown, buttons);
+        QCOMPARE(shownIcon, icon);
+        QCOMPARE(answer, kind == QLatin1String("question"));
+    }
+
+    void fileDialog()
+    {
+        QFileDialog dialog(nullptr, QStringLiteral("打开"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.show();
+        auto *box = dialog.findChild<QDialogButtonBox *>();
+        QVERIFY(box);
+        QCOMPARE(buttonTexts(box->buttons()), (QStringList{"取消", "打开"}));
+        dialog.reject();
+    }
+};
+
+QTEST_MAIN(TestStandardTexts)
+#include "tst_standard_texts.moc"
