@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Files: the export of a whole book list, the book import from .xlsx beside the same
-// rows inserted by the engine's own shell, and the reading of MARC records.
+// Files: the book import from .xlsx beside the same rows inserted by the engine's own
+// shell, and the reading of MARC records. The export is in ExportBench.cpp.
 #include "BenchContext.h"
 #include "EngineShell.h"
 #include "LibraryWords.h"
@@ -164,25 +164,6 @@ void benchFileReading(BenchTable &table, const BenchFiles &files, int runs)
                               all = sheet->cellText(r, 3);
                       });
                   });
-}
-
-void benchExport(BenchContext &c)
-{
-    const QString op = QStringLiteral("export every book to .xlsx (all columns)");
-    c.guarded(op, [&] {
-        const qint64 rows = c.db.scalar(QStringLiteral("select count(*) from 图书")).toLongLong();
-        c.table.measure(op, c.engine, 3, rows, [&](const BenchTable::Stopwatch &time) {
-            ExcelExportOptions options;
-            options.filePath = QDir(c.folder).filePath(QStringLiteral("export-%1.xlsx").arg(c.engine));
-            time([&] {
-                QSqlQuery q = c.db.exec(QStringLiteral("select * from 图书"));
-                const ExcelExportResult r = ExportQueryToExcel(q, options);
-                if (!r.ok || r.rowsWritten != rows)
-                    throw DatabaseError(QStringLiteral("export: ") + r.errorMessage);
-            });
-            QFile::remove(options.filePath);
-        }, 0, kBudgetMs);
-    });
 }
 
 namespace {

@@ -4,7 +4,7 @@
 // it, and prints one table of medians, 95th percentiles and rows per second.
 //
 //   bench_library [--scale 0.05] [--engines sqlite,postgresql] [--pg ADMIN-CONNECTION]
-//                 [--runs N] [--folder DIR]
+//                 [--runs N] [--folder DIR] [--only counter,lists,statistics,export,imports] [--keep]
 // Without --pg the server connection is taken from BOOK_TEST_PG; without either the
 // PostgreSQL rows are left out.
 #include "BenchContext.h"
@@ -22,6 +22,15 @@
 #include <cstdio>
 
 namespace {
+
+// --only: the groups of operations to run, empty for all; --keep: the server database stays.
+QStringList onlyGroups;
+bool keepServerDatabase = false;
+
+bool wanted(const char *group)
+{
+    return onlyGroups.isEmpty() || onlyGroups.contains(QLatin1String(group));
+}
 
 struct Engine {
     QString name;       // as printed
@@ -59,6 +68,10 @@ void dropServerDatabase(const Engine &e)
 {
     if (e.serverDatabase.isEmpty())
         return;
+    if (keepServerDatabase) {
+        std::fprintf(stderr, "kept the server database %s\n", qPrintable(e.serverDatabase));
+        return;
+    }
     SharedConnection admin(QStringLiteral("bench-admin-drop"));
     QString error;
     if (admin.open(ConnectionSettings::parse(e.adminConnection), &error)) {
@@ -107,12 +120,18 @@ void runEngine(Engine &e, const LibrarySize &size, const BenchFiles &files, cons
         return;
     }
     std::fprintf(stderr, "%s: measuring\n", qPrintable(e.name));
-    benchSignIn(c);
-    benchCounter(c);
-    benchLists(c);
-    benchStatistics(c);
-    benchExport(c);
-    benchImports(c, files);
+    if (wanted("counter")) {
+        benchSignIn(c);
+        benchCounter(c);
+    }
+    if (wanted("lists"))
+        benchLists(c);
+    if (wanted("statistics"))
+        benchStatistics(c);
+    if (wanted("export"))
+        benchExport(c);
+    if (wanted("imports"))
+        benchImports(c, files);
     db.close();
     dropServerDatabase(e);
 }
@@ -135,8 +154,14 @@ int main(int argc, char **argv)
                                         QStringLiteral("n"), QStringLiteral("20"));
     const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("Working folder (kept)."),
                                           QStringLiteral("dir"));
-    parser.addOptions({scaleOption, enginesOption, pgOption, runsOption, folderOption});
+    const QCommandLineOption onlyOption(QStringLiteral("only"),
+                                        QStringLiteral("Groups to run: counter,lists,statistics,export,imports."),
+                                        QStringLiteral("list"));
+    const QCommandLineOption keepOption(QStringLiteral("keep"), QStringLiteral("Keep the server database."));
+    parser.addOptions({scaleOption, enginesOption, pgOption, runsOption, folderOption, onlyOption, keepOption});
     parser.process(app);
+    onlyGroups = parser.value(onlyOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    keepServerDatabase = parser.isSet(keepOption);
 
     const double scale = parser.value(scaleOption).toDouble();
     const LibrarySize size = LibrarySize::scaled(scale > 0 ? scale : 1);
@@ -153,8 +178,10 @@ int main(int argc, char **argv)
                  size.periodicals, size.readers, size.loans);
     BenchFiles files;
     try {
-        files = makeBenchFiles(folder, size);
-        benchFileReading(table, files, 3);
+        if (wanted("imports")) {
+            files = makeBenchFiles(folder, size);
+            benchFileReading(table, files, 3);
+        }
     } catch (const DatabaseError &x) {
         std::fprintf(stderr, "files: %s\n", qPrintable(x.message()));
         return 1;

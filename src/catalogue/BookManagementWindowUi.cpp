@@ -15,6 +15,7 @@
 #include "foundation/PagedReport.h"
 #include "foundation/PromptDialog.h"
 #include "foundation/SharedConnection.h"
+#include "foundation/WindowPartsUi.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +57,7 @@ BookManagementWindow::BookManagementWindow(SharedConnection &db, LoginSession &s
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setEnabled(false);
+        WindowParts::pickSectionOnClick(d);
     }
     m_combinedSearchButton = new QPushButton(QStringLiteral("组合查询"), this);
     m_combinedSearchButton->setObjectName(QStringLiteral("Button2"));
@@ -97,9 +99,10 @@ BookManagementWindow::BookManagementWindow(SharedConnection &db, LoginSession &s
     connect(m_dateRangeCheck, &QCheckBox::toggled, m_fromDate, &QWidget::setEnabled);
     connect(m_dateRangeCheck, &QCheckBox::toggled, m_toDate, &QWidget::setEnabled);
 
-    // Opening: the date range, the rights, the first 2000 books, the totals.
+    // Opening: the date range (the last 30 days and today), the rights, the first 2000
+    // books, the totals.
     m_fromDate->setDate(DayClock::today().addDays(-30));
-    m_toDate->setDate(DayClock::today().addDays(1));
+    m_toDate->setDate(DayClock::today());
     applyRights(m_session.rights.qxbkxg);
     openList(CatalogueSearch::booksOpening(m_db.dialect()));
     m_totalsLabel->setText(BookTotals::label(m_db));

@@ -17,7 +17,7 @@ QString label(const SharedConnection &db)
         text = QStringLiteral("总记录数:") + QString::number(count.toLongLong());
         if (copies.isNull())
             return text;
-        text += QStringLiteral(" 总数量:") + QString::number(copies.toLongLong());
+        text += QStringLiteral(" 在架数量:") + QString::number(copies.toLongLong());
         if (value.isNull())
             return text;
         text += QStringLiteral(" 总价格:") + Money::fromVariant(value).toString();

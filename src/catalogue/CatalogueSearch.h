@@ -33,7 +33,7 @@ struct BookQuery {
     QString value;
     bool exact = false;
     bool dateRange = false;
-    QDate from, to;
+    QDate from{}, to{};
 };
 SearchBuild books(const BookQuery &query);
 

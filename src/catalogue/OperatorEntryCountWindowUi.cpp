@@ -23,7 +23,7 @@ OperatorEntryCountWindow::OperatorEntryCountWindow(SharedConnection &db, LoginSe
     setWindowTitle(QStringLiteral("管理员录入量统计"));
     resize(600, 420);
     auto *top = new QGroupBox(this);
-    createRange(top, QDate(2008, 8, 10), QDate(2008, 8, 10));
+    createRange(top);
     auto *row = new QHBoxLayout(top);
     addRange(row, top);
     for (QPushButton *b : {m_runButton, m_printButton, m_exportButton, m_closeButton})

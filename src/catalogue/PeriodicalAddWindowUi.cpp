@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/PeriodicalAddWindowUi.h"
 #include "catalogue/CatalogueBoxesUi.h"
+#include "foundation/DayClock.h"
 #include "foundation/LoginSession.h"
 #include "foundation/Messages.h"
 #include "foundation/Pinyin.h"
 #include "foundation/SharedConnection.h"
+#include "foundation/WindowPartsUi.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,9 +69,10 @@ PeriodicalAddWindow::PeriodicalAddWindow(SharedConnection &db, LoginSession &ses
     place("邮发代号", false, m_postalCodeEdit = line(), "Edit7", "邮发代号");
     place("第几期", false, m_issueEdit = line(), "Edit8", "第几期");
     place("总第几期", false, m_totalIssueEdit = line(), "Edit9", "总第几期");
-    m_publishedDate = new QDateEdit(QDate(2008, 3, 26), this);
+    m_publishedDate = new QDateEdit(DayClock::today(), this);
     m_publishedDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_publishedDate->setCalendarPopup(true);
+    WindowParts::pickSectionOnClick(m_publishedDate);
     place("出版时间", false, m_publishedDate, "DateTimePicker1", nullptr);
     place("价格", true, m_priceEdit = line(), "Edit10", "价格");
     place("数量", true, m_quantityEdit = line(), "Edit4", "数量");

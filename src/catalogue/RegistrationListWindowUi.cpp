@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueReports.h"
 #include "catalogue/RegistrationList.h"
 #include "catalogue/RowSet.h"
+#include "foundation/DayClock.h"
 #include "foundation/ExcelExportUi.h"
 #include "foundation/GridWidget.h"
 #include "foundation/LoginSession.h"
@@ -43,13 +44,14 @@ RegistrationListWindow::RegistrationListWindow(SharedConnection &db, LoginSessio
     m_booksRadio->setChecked(true);
     m_periodicalsRadio = new QRadioButton(QStringLiteral("期刊"), m_tableGroup);
     m_periodicalsRadio->setObjectName(QStringLiteral("RadioButton2"));
-    m_fromDate = new QDateEdit(QDate(2008, 3, 10), m_tableGroup);
+    m_fromDate = new QDateEdit(DayClock::firstOfMonth(), m_tableGroup);
     m_fromDate->setObjectName(QStringLiteral("DateTimePicker1"));
-    m_toDate = new QDateEdit(QDate(2008, 3, 10), m_tableGroup);
+    m_toDate = new QDateEdit(DayClock::today(), m_tableGroup);
     m_toDate->setObjectName(QStringLiteral("DateTimePicker2"));
     for (QDateEdit *d : {m_fromDate, m_toDate}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
+        WindowParts::pickSectionOnClick(d);
     }
     m_countButton = new QPushButton(QStringLiteral("统计"), m_tableGroup);
     m_countButton->setObjectName(QStringLiteral("Button1"));

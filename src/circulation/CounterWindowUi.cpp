@@ -27,22 +27,41 @@ bool CounterWindow::statusIsRefusal() const
     return m_refusal;
 }
 
+namespace {
+QString joined(const QString &first, const QString &second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return first + second;
+    return first + QStringLiteral("  ") + second;
+}
+} // namespace
+
+void CounterWindow::showStatus(const QString &text, bool refusal)
+{
+    m_refusal = refusal;
+    m_statusLine->setText(text);
+    QPalette palette = m_statusLine->palette();
+    palette.setColor(QPalette::WindowText, refusal ? QColor(Qt::red) : QApplication::palette().color(QPalette::WindowText));
+    m_statusLine->setPalette(palette);
+}
+
 void CounterWindow::say(Tone tone, const QString &text, const QString &detail)
 {
-    m_refusal = tone == Tone::Refusal;
-    QStringList parts;
-    for (const QString &p : {text, detail})
-        if (!p.isEmpty())
-            parts << p;
-    m_statusLine->setText(parts.join(QStringLiteral("  ")));
-    QPalette palette = m_statusLine->palette();
-    palette.setColor(QPalette::WindowText, m_refusal ? QColor(Qt::red) : QApplication::palette().color(QPalette::WindowText));
-    m_statusLine->setPalette(palette);
+    const bool refusal = tone == Tone::Refusal;
+    showStatus(joined(text, detail), refusal);
     if (m_boxes && !text.isEmpty()) {
-        m_refusal ? Messages::warn(this, text) : Messages::info(this, text);
+        refusal ? Messages::warn(this, text) : Messages::info(this, text);
         return;
     }
-    if (m_refusal)
+    if (refusal)
+        QApplication::beep();
+}
+
+void CounterWindow::addToStatus(Tone tone, const QString &detail)
+{
+    const bool refusal = tone == Tone::Refusal;
+    showStatus(joined(m_statusLine->text(), detail), m_refusal || refusal);
+    if (refusal)
         QApplication::beep();
 }
 

@@ -30,12 +30,17 @@ protected:
     // Puts text and after it detail on the status line; a refusal in red, with the
     // desktop's beep. With boxes on, text (never the detail) comes as a box as well.
     void say(Tone tone, const QString &text, const QString &detail = QString());
+    // Adds detail after what the status line shows (never as a box); a refusal turns
+    // the line red, with the beep.
+    void addToStatus(Tone tone, const QString &detail);
     QLabel *statusLine() const { return m_statusLine; }
 
     void done(int result) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showStatus(const QString &text, bool refusal);
+
     bool m_boxes;
     bool m_refusal = false;
     bool m_shown = false;

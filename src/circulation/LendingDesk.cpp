@@ -6,6 +6,7 @@
 #include "foundation/LoginSession.h"
 #include "foundation/PausePoint.h"
 #include "foundation/SharedConnection.h"
+#include "foundation/SqlValues.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -43,7 +44,7 @@ LendingDesk::Found LendingDesk::findItems(ItemTable table, ItemKey key, const QS
     }
     if (m_session.switches.启用预定功能)
         LendingItems::expireReservations(m_db, DayClock::now());
-    found.rows = LendingItems::find(m_db, table, key, value);
+    found.rows = LendingItems::findEither(m_db, table, key, value, &found.key);
     if (found.rows.isEmpty())
         found.message = QStringLiteral("没有找到该%1的数据,请重新输入.").arg(ItemTables::name(table));
     return found;
@@ -66,6 +67,12 @@ LendingDesk::Admission LendingDesk::admit(const LendingItem &item)
     }
     if (item.数量 <= 0) {
         a.message = QStringLiteral("数量不足.");
+        // When the copies are out, the operator can tell the reader when one is due back.
+        const QDate due = SqlValues::toDate(m_db.scalar(
+            QStringLiteral("select min(应还日期) from 借出记录 where 已还=? and 编号=? and 类别=?"),
+            {QStringLiteral("否"), item.编号, ItemTables::name(item.table)}));
+        if (due.isValid())
+            a.note = QStringLiteral("全部借出, 最早应还 %1").arg(due.toString(QStringLiteral("yyyy-MM-dd")));
         return a;
     }
     if (item.状态 == QStringLiteral("不外借")) {
@@ -122,6 +129,7 @@ LendingDesk::Admission LendingDesk::admit(const LendingItem &item)
     line.天数 = m_reader.借阅天数;
     line.租金 = dailyRent(a.levelRent);
     line.物品级别 = item.levelText();
+    line.应还日期 = DayClock::today().addDays(line.天数);
     m_pending.append(line);
     a.outcome = Outcome::Listed;
 

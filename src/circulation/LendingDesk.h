@@ -19,6 +19,7 @@ struct PendingLine {
     int 天数 = 0;
     Money 租金; // daily rent
     QString 物品级别;
+    QDate 应还日期; // today + 天数, as lending will write it
 
     QString 类别() const { return ItemTables::name(table); }
 };
@@ -53,9 +54,11 @@ public:
     struct Found {
         QList<LendingItem> rows; // empty when refused
         QString message;         // the refusal
+        ItemKey key = ItemKey::Number; // the column that found the rows
     };
     // Expires stale reservations (when reservations are switched on), then finds the
-    // rows of the table whose key column equals value. Refused without a reader.
+    // rows of the table whose key column equals value, or else whose other key column
+    // does (LendingItems::findEither). Refused without a reader.
     Found findItems(ItemTable table, ItemKey key, const QString &value);
 
     enum class Outcome { Listed, AlreadyListed, Refused };
@@ -63,6 +66,7 @@ public:
         Outcome outcome = Outcome::Refused;
         QString message;  // the refusal
         QString warning;  // "提示:该读者超过借阅数量!" when the line was listed over the limit
+        QString note;     // after "数量不足." when copies are on loan: "全部借出, 最早应还 yyyy-MM-dd"
         Money levelRent;  // the 租金 of the item's level, 0 without one
     };
     // The checks of one item row against the reader and the pending list, in order;

@@ -6,6 +6,7 @@
 #include "circulation/ReaderPickerDialog.h"
 #include "circulation/ReaderOpenLoansWindowUi.h"
 #include "circulation/CounterFocus.h"
+#include "circulation/ReceiptPrinter.h"
 #include "foundation/LoginSession.h"
 #include "foundation/Messages.h"
 #include "foundation/SharedConnection.h"
@@ -33,7 +34,8 @@ QPointer<LendingWindow> g_open;
 } // namespace
 
 LendingWindow::LendingWindow(SharedConnection &db, LoginSession &session, QWidget *parent)
-    : CounterWindow(parent), m_db(db), m_session(session), m_desk(db, session)
+    : CounterWindow(session.config.scanMsgBox == QLatin1String("1"), parent), m_db(db), m_session(session),
+      m_desk(db, session)
 {
     g_open = this;
     setObjectName(QStringLiteral("BkBorrowFm"));
@@ -144,7 +146,7 @@ LendingWindow::LendingWindow(SharedConnection &db, LoginSession &session, QWidge
     m_pendingList->setObjectName(QStringLiteral("ListView1"));
     m_pendingList->setHeaderLabels({QStringLiteral("编号"), QStringLiteral("条形码"), QStringLiteral("名称"),
                                 QStringLiteral("类别"), QStringLiteral("天数"), QStringLiteral("租金"),
-                                QStringLiteral("物品级别")});
+                                QStringLiteral("物品级别"), QStringLiteral("应还日期")});
     m_pendingList->setRootIsDecorated(false);
     m_pendingList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pendingList->header()->setSectionResizeMode(2, QHeaderView::Stretch);
@@ -152,7 +154,7 @@ LendingWindow::LendingWindow(SharedConnection &db, LoginSession &session, QWidge
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
     m_printAfterLendingCheck = new QCheckBox(QStringLiteral("借出后打印"), this);
     m_printAfterLendingCheck->setObjectName(QStringLiteral("CheckBox1"));
-    m_lendButton = button("Button1", QStringLiteral("借出"));
+    m_lendButton = button("Button1", QStringLiteral("借出[F9]"));
     m_removeLineButton = button("Button6", QStringLiteral("取消"));
     m_clearAllButton = button("Button2", QStringLiteral("取消全部"));
     m_openLoansButton = button("Button8", QStringLiteral("显示未还记录"));
@@ -171,6 +173,7 @@ LendingWindow::LendingWindow(SharedConnection &db, LoginSession &session, QWidge
     layout->addLayout(top);
     layout->addWidget(m_pendingList, 1);
     layout->addLayout(buttons);
+    layout->addWidget(statusLine());
     resize(900, 640);
 
     auto *returning = new QAction(QStringLiteral("归还"), this);
@@ -178,11 +181,21 @@ LendingWindow::LendingWindow(SharedConnection &db, LoginSession &session, QWidge
     returning->setShortcut(QKeySequence(Qt::Key_F6));
     addAction(returning);
     connect(returning, &QAction::triggered, this, [this] { ReturnWindow::open(this, m_db, m_session); });
+    // F9 lends wherever the focus is, and leaves it there.
+    auto *lending = new QAction(QStringLiteral("借出"), this);
+    lending->setObjectName(QStringLiteral("lendKey"));
+    lending->setShortcut(QKeySequence(Qt::Key_F9));
+    addAction(lending);
+    connect(lending, &QAction::triggered, this, &LendingWindow::lendPendingItems);
+    connect(&ReceiptPrinter::failures(), &ReceiptFailures::failed, this,
+            [this](const QString &port) { addToStatus(Tone::Refusal, QStringLiteral("小票未能打印 (%1)").arg(port)); });
 
     connect(m_readerKeyEdit, &QLineEdit::returnPressed, this, &LendingWindow::findReader);
     connect(m_itemKeyEdit, &QLineEdit::returnPressed, this, [this] {
         if (m_session.config.winA == QLatin1String("1"))
             findItem();
+        else
+            say(Tone::Done, QString(), QStringLiteral("回车不查找物品, 请按\"确定\" (本机设置可改为回车查找)"));
     });
     m_readerKeyEdit->installEventFilter(this);
     m_itemKeyEdit->installEventFilter(this);
@@ -194,6 +207,9 @@ LendingWindow::LendingWindow(SharedConnection &db, LoginSession &session, QWidge
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_bookRadio, &QRadioButton::toggled, this, [this] { m_itemGroup->setTitle(ItemTables::name(itemTable())); });
     connect(m_numberRadio, &QRadioButton::toggled, this, [this] { m_itemKeyLabel->setText(ItemTables::column(itemKey())); });
+    // A choice made leaves the focus in the item box, ready for the next scan.
+    for (QRadioButton *r : {m_bookRadio, m_periodicalRadio, m_numberRadio, m_barcodeRadio})
+        connect(r, &QRadioButton::clicked, this, &LendingWindow::selectItemKey);
 
     // Show.
     clearAll();
@@ -340,11 +356,13 @@ void LendingWindow::findReader()
     }
     showReader();
     if (!refusal.isEmpty()) {
-        Messages::warn(this, refusal);
+        say(Tone::Refusal, refusal);
         m_readerKeyEdit->setFocus();
         m_readerKeyEdit->selectAll();
         return;
     }
+    const LendingReader &r = m_desk.reader();
+    say(Tone::Done, QString(), QStringLiteral("读者: %1 %2").arg(r.读者编号, r.读者姓名));
     m_readerKeyEdit->clear();
     selectItemKey();
 }
@@ -352,13 +370,15 @@ void LendingWindow::findReader()
 void LendingWindow::findItem()
 {
     const ItemTable table = itemTable();
-    const ItemKey key = itemKey();
     const QString value = m_itemKeyEdit->text();
     LendingDesk::Found found;
-    if (!Messages::attempt(this, [&] { found = m_desk.findItems(table, key, value); }))
+    if (!Messages::attempt(this, [&] { found = m_desk.findItems(table, itemKey(), value); }))
         return;
     if (found.rows.isEmpty()) {
-        Messages::warn(this, found.message);
+        // Nothing of an earlier item stays on screen to be taken for this one.
+        showItem(nullptr);
+        m_levelRentEdit->clear();
+        say(Tone::Refusal, found.message);
         if (m_desk.hasReader()) {
             selectItemKey();
         } else {
@@ -369,7 +389,7 @@ void LendingWindow::findItem()
     }
     int index = 0;
     if (found.rows.size() > 1) {
-        ItemChoiceDialog pick(m_db, table, key, value, this);
+        ItemChoiceDialog pick(m_db, table, found.key, value, this);
         pick.exec();
         for (int i = 0; i < found.rows.size(); ++i)
             if (found.rows[i].编号 == pick.chosenNumber())
@@ -377,22 +397,29 @@ void LendingWindow::findItem()
     }
     const LendingItem item = found.rows.at(index);
     showItem(&item);
+    const QString foundBy = QStringLiteral("按%1找到: %2 %3").arg(ItemTables::column(found.key), value, item.名称);
     LendingDesk::Admission a;
     if (!Messages::attempt(this, [&] { a = m_desk.admit(item); }))
         return;
     m_levelRentEdit->setText(a.levelRent.toString());
     if (a.outcome == LendingDesk::Outcome::Refused) {
-        Messages::warn(this, a.message);
+        say(Tone::Refusal, a.message, a.note.isEmpty() ? foundBy : a.note + QStringLiteral("  ") + foundBy);
         selectItemKey();
         return;
     }
     if (a.outcome == LendingDesk::Outcome::Listed) {
         const PendingLine &line = m_desk.pending().last();
+        const QString due = line.应还日期.toString(QStringLiteral("yyyy-MM-dd"));
         auto *row = new QTreeWidgetItem(m_pendingList, {line.编号, line.条形码, line.名称, line.类别(),
-                                                    QString::number(line.天数), line.租金.toString(), line.物品级别});
+                                                    QString::number(line.天数), line.租金.toString(), line.物品级别, due});
         m_pendingList->setCurrentItem(row);
-        if (!a.warning.isEmpty())
-            Messages::warn(this, a.warning);
+        const QString detail = foundBy + QStringLiteral(", 应还日期 ") + due;
+        if (a.warning.isEmpty())
+            say(Tone::Done, QString(), detail);
+        else
+            say(Tone::Refusal, a.warning, detail);
+    } else {
+        say(Tone::Done, QString(), foundBy);
     }
     selectItemKey();
     showCount();
@@ -401,20 +428,26 @@ void LendingWindow::findItem()
 void LendingWindow::lendPendingItems()
 {
     if (!m_desk.hasReader()) {
-        Messages::warn(this, QStringLiteral("请输入读者编号后按回车!"));
+        say(Tone::Refusal, QStringLiteral("请输入读者编号后按回车!"));
         m_readerKeyEdit->setFocus();
         return;
     }
     if (m_desk.pending().isEmpty())
         return;
+    const QString reader = m_desk.reader().读者编号 + QLatin1Char(' ') + m_desk.reader().读者姓名;
     const LendingDesk::LendResult r = m_desk.lend(m_printAfterLendingCheck->isChecked());
     if (!r.ok) {
         // Nothing was lent; the list stays for the operator.
-        Messages::warn(this, r.message);
+        say(Tone::Refusal, r.message);
         return;
     }
-    Messages::info(this, r.message);
+    QStringList due;
+    for (const LentLoan &loan : r.loans)
+        if (const QString d = loan.应还日期.toString(QStringLiteral("yyyy-MM-dd")); !due.contains(d))
+            due << d;
     clearAll();
+    say(Tone::Done, r.message,
+        QStringLiteral("读者: %1, %2 件, 应还日期 %3").arg(reader).arg(r.loans.size()).arg(due.join(QStringLiteral("、"))));
 }
 
 void LendingWindow::removeSelectedLine()

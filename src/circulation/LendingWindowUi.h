@@ -17,8 +17,9 @@ class SharedConnection;
 
 // "借阅": the lending counter. The operator loads a reader, looks items up one by one
 // into the pending list and lends the list at once. Keyboard first: a scanner types
-// digits and Enter into the reader box, then into the item box. F6 opens the return
-// window beside it; closing either closes the other.
+// digits and Enter into the reader box, then into the item box, and F9 lends; what each
+// scan did is said on the status line. F6 opens the return window beside it; closing
+// either closes the other.
 class LendingWindow : public CounterWindow
 {
     Q_OBJECT

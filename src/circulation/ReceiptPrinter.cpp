@@ -69,6 +69,8 @@ void startJob(const QString &port, const QByteArray &bytes, const std::shared_pt
             job->ok = ok;
             job->error = error;
             job->cv.notify_all();
+        } else if (!ok) {
+            emit ReceiptPrinter::failures().failed(port, error);
         }
         std::lock_guard<std::mutex> lock(g_stateMutex);
         --g_pending;
@@ -128,7 +130,14 @@ bool write(const QString &port, const QByteArray &bytes, QString *error)
 
 void send(const QString &port, const QByteArray &bytes)
 {
+    failures(); // made on the caller's thread, before any writer needs it
     startJob(port, bytes, nullptr);
+}
+
+ReceiptFailures &failures()
+{
+    static ReceiptFailures notifier;
+    return notifier;
 }
 
 bool waitForIdle(int msecs)

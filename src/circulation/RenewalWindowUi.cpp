@@ -4,6 +4,7 @@
 #include "foundation/DayClock.h"
 #include "foundation/Messages.h"
 #include "foundation/SharedConnection.h"
+#include "foundation/WindowPartsUi.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -25,6 +26,7 @@ RenewalWindow::RenewalWindow(SharedConnection &db, QWidget *parent) : QDialog(pa
     m_dueDate->setObjectName(QStringLiteral("DateTimePicker1"));
     m_dueDate->setCalendarPopup(true);
     m_dueDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    WindowParts::pickSectionOnClick(m_dueDate);
     auto button = [this](const char *name, const QString &text) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));

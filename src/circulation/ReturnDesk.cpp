@@ -32,6 +32,17 @@ BoundQuery ReturnDesk::searchQuery(const QString &item, const QString &barcode, 
     return q;
 }
 
+BoundQuery ReturnDesk::otherKeyQuery(const QString &item, const QString &barcode, const QString &reader)
+{
+    if (item.isEmpty() == barcode.isEmpty())
+        return {};
+    const QString text = item.isEmpty() ? barcode : item;
+    const QString v = text.trimmed();
+    if (v.isEmpty() || (!item.isEmpty() && v.compare(QLatin1String("n"), Qt::CaseInsensitive) == 0))
+        return {};
+    return item.isEmpty() ? searchQuery(text, QString(), reader) : searchQuery(QString(), text, reader);
+}
+
 ReturnDesk::Found ReturnDesk::search(const QString &item, const QString &barcode, const QString &reader) const
 {
     Found found;
@@ -44,6 +55,13 @@ ReturnDesk::Found ReturnDesk::search(const QString &item, const QString &barcode
     while (q.next())
         found.rows << LoanRow::fromRow(q);
     found.ok = true;
+    const BoundQuery other = otherKeyQuery(item, barcode, reader);
+    if (found.rows.isEmpty() && !other.sql.isEmpty()) {
+        QSqlQuery o = m_db.exec(other.sql, other.values);
+        while (o.next())
+            found.rows << LoanRow::fromRow(o);
+        found.otherKey = !found.rows.isEmpty();
+    }
     return found;
 }
 
@@ -112,6 +130,10 @@ ReturnDesk::Outcome ReturnDesk::returnLoan(const LoanRow &loan, const Input &inp
     const int days = input.days.trimmed().toInt(&isNumber);
     if (!isNumber) {
         out.message = QStringLiteral("\"%1\"不是有效的整数值").arg(input.days);
+        return out;
+    }
+    if (days < 0) {
+        out.message = QStringLiteral("实际租期必须是0或正整数!");
         return out;
     }
     Money compensation;

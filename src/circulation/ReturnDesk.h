@@ -21,12 +21,17 @@ public:
         bool ok = false;   // false: no search criteria
         QString message;   // "请输入搜索条件!"
         QList<LoanRow> rows; // open loans, lowest id first
+        bool otherKey = false; // found by otherKeyQuery
     };
     // Open loans by item number, barcode and reader number (each when not empty,
-    // untrimmed). Throws DatabaseError.
+    // untrimmed); when none is found, by otherKeyQuery. Throws DatabaseError.
     Found search(const QString &item, const QString &barcode, const QString &reader) const;
     // The statement of that search; empty sql without criteria.
     static BoundQuery searchQuery(const QString &item, const QString &barcode, const QString &reader);
+    // The same search with the one item text given taken as the other column (a
+    // barcode scanned into the number box, or the reverse); empty sql when both or
+    // neither are given, or when the text is blank or "n" (条形码 "none") as a barcode.
+    static BoundQuery otherKeyQuery(const QString &item, const QString &barcode, const QString &reader);
     // The loan row with the id; false when there is none. Throws DatabaseError.
     bool loan(qint64 id, LoanRow *row) const;
     // The reader number of a card number; false when no reader has it or the lookup fails.
@@ -41,7 +46,7 @@ public:
 
     // What the operator confirms: the texts of the boxes and the return details.
     struct Input {
-        QString days;         // 实际租期, a whole number
+        QString days;         // 实际租期, a whole number of 0 or more
         QString rent;         // 实际租金, money (0 when not a number)
         Money fine;           // 超期罚金 as worked out
         QString condition = QStringLiteral("完好");

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,7 +28,8 @@ QPointer<ReturnWindow> g_open;
 } // namespace
 
 ReturnWindow::ReturnWindow(SharedConnection &db, LoginSession &session, QWidget *parent)
-    : CounterWindow(parent), m_db(db), m_session(session), m_desk(db, session)
+    : CounterWindow(session.config.scanMsgBox == QLatin1String("1"), parent), m_db(db), m_session(session),
+      m_desk(db, session)
 {
     g_open = this;
     setObjectName(QStringLiteral("BkReturnFm"));
@@ -52,7 +55,8 @@ ReturnWindow::ReturnWindow(SharedConnection &db, LoginSession &session, QWidget 
 
     m_grid = new GridWidget(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setColumns({GridColumn("编号"), GridColumn("名称"), GridColumn("条形码"), GridColumn("读者编号"),
+    // 名称 keeps room for long titles: the widths are fitted to the first loan found.
+    m_grid->setColumns({GridColumn("编号"), GridColumn("名称").withWidth(150), GridColumn("条形码"), GridColumn("读者编号"),
                          GridColumn("读者姓名"), GridColumn("借阅日期").date(), GridColumn("借阅经手人"),
                          GridColumn("类别"), GridColumn("应还日期").date()});
     m_grid->setKeyField(QStringLiteral("id"));
@@ -100,7 +104,7 @@ ReturnWindow::ReturnWindow(SharedConnection &db, LoginSession &session, QWidget 
     details->addRow(QStringLiteral("赔偿金额:"), m_compensationEdit);
     details->addRow(QStringLiteral("归还备注:"), m_remarkText);
 
-    m_returnButton = button("Button1", QStringLiteral("归还"));
+    m_returnButton = button("Button1", QStringLiteral("归还[F9]"));
     m_clearButton = button("Button2", QStringLiteral("取消"));
     m_closeButton = button("Button3", QStringLiteral("退出"));
     auto *side = new QVBoxLayout;
@@ -122,6 +126,7 @@ ReturnWindow::ReturnWindow(SharedConnection &db, LoginSession &session, QWidget 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(search);
     layout->addLayout(middle, 1);
+    layout->addWidget(statusLine());
     resize(1000, 560);
 
     auto *lending = new QAction(QStringLiteral("借阅"), this);
@@ -129,15 +134,25 @@ ReturnWindow::ReturnWindow(SharedConnection &db, LoginSession &session, QWidget 
     lending->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(lending);
     connect(lending, &QAction::triggered, this, [this] { LendingWindow::open(this, m_db, m_session, false); });
+    // F9 returns wherever the focus is, and leaves it there for the next scan.
+    auto *returning = new QAction(QStringLiteral("归还"), this);
+    returning->setObjectName(QStringLiteral("returnKey"));
+    returning->setShortcut(QKeySequence(Qt::Key_F9));
+    addAction(returning);
+    connect(returning, &QAction::triggered, this, [this] { returnCurrentLoan(); });
 
-    for (QLineEdit *e : {m_itemNumberEdit, m_barcodeEdit, m_readerNumberEdit})
-        connect(e, &QLineEdit::returnPressed, this, &ReturnWindow::searchLoans);
+    for (QLineEdit *e : {m_itemNumberEdit, m_barcodeEdit, m_readerNumberEdit}) {
+        connect(e, &QLineEdit::returnPressed, this, [this] { searchLoans(true); });
+        e->installEventFilter(this);
+    }
+    m_cardNumberEdit->installEventFilter(this);
     connect(m_cardNumberEdit, &QLineEdit::returnPressed, this, &ReturnWindow::findByCard);
     connect(m_rentDaysEdit, &QLineEdit::textEdited, this, &ReturnWindow::daysEdited);
-    connect(m_searchButton, &QPushButton::clicked, this, &ReturnWindow::searchLoans);
+    connect(m_rentEdit, &QLineEdit::textEdited, this, [this] { m_rentTyped = true; });
+    connect(m_searchButton, &QPushButton::clicked, this, [this] { searchLoans(); });
     connect(m_grid, &GridWidget::currentRowChanged, this, &ReturnWindow::showCurrent);
     connect(m_damageCheck, &QCheckBox::toggled, m_detailsGroup, &QWidget::setVisible);
-    connect(m_returnButton, &QPushButton::clicked, this, &ReturnWindow::returnCurrentLoan);
+    connect(m_returnButton, &QPushButton::clicked, this, [this] { returnCurrentLoan(); });
     connect(m_clearButton, &QPushButton::clicked, this, &ReturnWindow::clearAll);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -201,6 +216,24 @@ void ReturnWindow::showCount()
     m_countLabel->setText(QStringLiteral("当前数量:%1").arg(m_grid->isOpen() ? m_grid->rowCount() : 0));
 }
 
+bool ReturnWindow::isSearchBox(const QWidget *w) const
+{
+    return w && (w == m_itemNumberEdit || w == m_barcodeEdit || w == m_readerNumberEdit || w == m_cardNumberEdit);
+}
+
+bool ReturnWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && isSearchBox(qobject_cast<QWidget *>(watched)))
+        QTimer::singleShot(0, static_cast<QLineEdit *>(watched), &QLineEdit::selectAll); // a click selects the text
+    return CounterWindow::eventFilter(watched, event);
+}
+
+void ReturnWindow::selectFocusedBox()
+{
+    if (auto *box = qobject_cast<QLineEdit *>(focusWidget()); box && isSearchBox(box))
+        box->selectAll();
+}
+
 void ReturnWindow::focusPreferredBox()
 {
     if (m_focus == QStringLiteral("图书编号"))
@@ -209,24 +242,46 @@ void ReturnWindow::focusPreferredBox()
         m_barcodeEdit->setFocus();
     else if (m_focus == QStringLiteral("读者编号"))
         m_readerNumberEdit->setFocus();
+    // The next scan replaces what the box holds.
+    selectFocusedBox();
 }
 
-void ReturnWindow::searchLoans()
+void ReturnWindow::searchLoans(bool scanned)
 {
-    const BoundQuery query = ReturnDesk::searchQuery(m_itemNumberEdit->text(), m_barcodeEdit->text(), m_readerNumberEdit->text());
+    const QString item = m_itemNumberEdit->text(), barcode = m_barcodeEdit->text(), reader = m_readerNumberEdit->text();
+    const BoundQuery query = ReturnDesk::searchQuery(item, barcode, reader);
     if (query.sql.isEmpty()) {
         Messages::warn(this, QStringLiteral("请输入搜索条件!"));
         return;
     }
     if (!Messages::attempt(this, [&] { m_grid->open(m_db, query.sql, query.values); }))
         return;
-    showCurrent();
-    if (m_hasLoan) {
-        const QString notice = m_desk.fineNotice(m_desk.figures(m_loan));
-        if (!notice.isEmpty())
-            Messages::info(this, notice);
+    // A barcode scanned into the number box (or the reverse) finds its loan all the same.
+    QString column = item.isEmpty() ? (barcode.isEmpty() ? QString() : QStringLiteral("条形码")) : QStringLiteral("编号");
+    const BoundQuery other = ReturnDesk::otherKeyQuery(item, barcode, reader);
+    if (m_grid->rowCount() == 0 && !other.sql.isEmpty()) {
+        if (!Messages::attempt(this, [&] { m_grid->open(m_db, other.sql, other.values); }))
+            return;
+        if (m_grid->rowCount() > 0)
+            column = item.isEmpty() ? QStringLiteral("编号") : QStringLiteral("条形码");
     }
+    showCurrent();
     showCount();
+    selectFocusedBox();
+    if (!m_hasLoan) {
+        QStringList typed;
+        for (const QString &t : {item, barcode, reader})
+            if (!t.isEmpty())
+                typed << t;
+        say(Tone::Refusal, QStringLiteral("没有找到未还的借阅记录: %1").arg(typed.join(QLatin1Char(' '))));
+        return;
+    }
+    const int rows = m_grid->rowCount();
+    const QString found = column.isEmpty() ? QStringLiteral("找到 %1 条未还记录").arg(rows)
+                                           : QStringLiteral("按%1找到 %2 条未还记录").arg(column).arg(rows);
+    say(Tone::Done, m_desk.fineNotice(m_desk.figures(m_loan)), found);
+    if (scanned && rows == 1 && m_session.config.scanReturn == QLatin1String("1"))
+        returnCurrentLoan(statusText());
 }
 
 void ReturnWindow::findByCard()
@@ -235,17 +290,19 @@ void ReturnWindow::findByCard()
         return;
     QString reader;
     if (!m_desk.readerOfCard(m_cardNumberEdit->text(), &reader)) {
-        Messages::warn(this, QStringLiteral("找不到该卡号的资料!"));
+        say(Tone::Refusal, QStringLiteral("找不到该卡号的资料!"));
+        m_cardNumberEdit->selectAll();
         return;
     }
     m_readerNumberEdit->setText(reader);
     m_cardNumberEdit->clear();
-    searchLoans();
+    searchLoans(true);
 }
 
 void ReturnWindow::showCurrent()
 {
     m_hasLoan = false;
+    m_rentTyped = false;
     if (m_grid->isOpen() && m_grid->currentRow() >= 0) {
         if (!Messages::attempt(this, [&] {
             m_hasLoan = m_desk.loan(m_grid->value(QStringLiteral("id")).toLongLong(), &m_loan);
@@ -277,19 +334,36 @@ void ReturnWindow::showCurrent()
     m_remarkText->setPlainText(in.remark);
 }
 
+namespace {
+// 实际租期 as typed: a whole number of days from 0 up; false otherwise.
+bool wholeDays(const QString &text, int *days)
+{
+    bool whole = false;
+    *days = text.trimmed().toInt(&whole);
+    return whole && *days >= 0;
+}
+} // namespace
+
 void ReturnWindow::daysEdited()
 {
-    // Days typed over: the rent follows them at the loan's daily rate.
-    bool whole = false;
-    const int days = m_rentDaysEdit->text().trimmed().toInt(&whole);
-    if (m_hasLoan && whole)
+    // Days typed over carry the rent with them at the loan's daily rate, until the
+    // operator types a rent of his own.
+    int days = 0;
+    if (m_hasLoan && !m_rentTyped && wholeDays(m_rentDaysEdit->text(), &days))
         m_rentEdit->setText(ReturnFigures::rentFor(days, m_loan.租金).toString());
 }
 
-void ReturnWindow::returnCurrentLoan()
+void ReturnWindow::returnCurrentLoan(const QString &before)
 {
     if (!m_hasLoan) {
         showCount();
+        return;
+    }
+    int days = 0;
+    if (!wholeDays(m_rentDaysEdit->text(), &days)) {
+        Messages::warn(this, QStringLiteral("实际租期必须是0或正整数!"));
+        m_rentDaysEdit->setFocus();
+        m_rentDaysEdit->selectAll();
         return;
     }
     ReturnDesk::Input in;
@@ -299,12 +373,21 @@ void ReturnWindow::returnCurrentLoan()
     in.condition = m_conditionCombo->currentText();
     in.compensation = m_compensationEdit->text();
     in.remark = m_remarkText->toPlainText();
+    const QString title = m_loan.名称;
+    const QString reader = QStringLiteral("读者: %1 %2").arg(m_loan.读者编号, m_loan.读者姓名);
     const ReturnDesk::Outcome out = m_desk.returnLoan(m_loan, in);
     if (!out.ok) {
-        Messages::warn(this, out.message);
+        say(Tone::Refusal, out.message);
         return;
     }
-    Messages::info(this, out.message);
+    QStringList detail;
+    if (!before.isEmpty())
+        detail << before;
+    detail << title << reader;
+    if (out.readerFound)
+        detail << (out.balance < Money() ? QStringLiteral("卡内金额: %1 元 (已透支)") : QStringLiteral("卡内金额: %1 元"))
+                      .arg(out.balance.toString());
+    say(Tone::Done, out.message, detail.join(QStringLiteral("  ")));
     // The returned loan drops out; the search stays for the next one.
     Messages::attempt(this, [&] { m_grid->open(m_db, m_grid->statement(), m_grid->values()); });
     focusPreferredBox();

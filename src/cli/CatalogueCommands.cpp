@@ -11,6 +11,7 @@
 #include "catalogue/RowEdit.h"
 #include "catalogue/RowSet.h"
 #include "cli/Cli.h"
+#include "foundation/DayClock.h"
 #include "foundation/LoginSession.h"
 #include "foundation/Money.h"
 #include "foundation/SharedConnection.h"
@@ -169,7 +170,7 @@ int editBook(CliContext &ctx)
                 return ctx.refuse(QStringLiteral("编辑窗口没有这个字段: ") + name);
             if (!BookEditing::boxTakes(column, value))
                 return ctx.refuse(QStringLiteral("%1只能填写数字和小数点: %2").arg(column, value));
-            if (column == QLatin1String("入库时间")) {
+            if (column == QStringLiteral("入库时间")) {
                 QDate day;
                 if (!value.isEmpty() && !readDay(value.trimmed(), &day))
                     return ctx.refuse(QStringLiteral("入库时间不是日期(yyyy-mm-dd): ") + value);
@@ -253,7 +254,7 @@ int addPeriodical(CliContext &ctx)
         if (!who.isEmpty())
             return ctx.refuse(who);
         PeriodicalEntry entry = PeriodicalRegistration::defaults();
-        entry.published = QDate(2008, 3, 26); // where the window's date picker starts
+        entry.published = DayClock::today(); // where the window's date picker starts
         for (const auto &[name, value] : sets) {
             if (name.compare(QStringLiteral("出版时间"), Qt::CaseInsensitive) == 0) {
                 if (!readDay(value.trimmed(), &entry.published))

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// lend, return, renew, reservations, clear-reservations and overdue: the counter's cores.
+// lend, return, renew, reservations, clear-reservations, overdue and notices: the counter's cores.
 #include "circulation/LendingDesk.h"
 #include "circulation/OpenLoans.h"
+#include "circulation/OverdueCalls.h"
+#include "circulation/OverdueNotices.h"
 #include "circulation/ReceiptPrinter.h"
 #include "circulation/RenewalDesk.h"
 #include "circulation/Reservations.h"
@@ -224,7 +226,51 @@ int overdue(CliContext &ctx)
     if (!ctx.args.isEmpty())
         return ctx.usage(QStringLiteral("overdue"));
     try {
-        return ctx.doneRows(rows(*ctx.db, QStringLiteral("借出记录"), OpenLoans::overdue(DayClock::today())));
+        // The loan's columns, then the call list's: days overdue, the fine so far under
+        // 系统设置 as read now (null when fines are off) and the reader's contact.
+        const OverdueTerms terms = OverdueTerms::read(*ctx.db);
+        const BoundQuery calls = OverdueCalls::query(DayClock::today(), terms, ctx.db->dialect());
+        QSqlQuery q = ctx.db->exec(calls.sql, calls.values);
+        const QString readers = QStringLiteral("读者库");
+        QList<JsonObject> out;
+        while (q.next()) {
+            JsonObject row = schemaRow(QStringLiteral("借出记录"), q);
+            const int days = q.value(QStringLiteral("超期天数")).toInt();
+            row.add(QStringLiteral("超期天数"), days)
+                .add(QStringLiteral("预计罚金"),
+                     terms.启用超期罚金 ? QJsonValue(terms.fineFor(days).toString()) : QJsonValue(QJsonValue::Null));
+            for (const QString &column : {QStringLiteral("联系电话"), QStringLiteral("单位部门"), QStringLiteral("班级")})
+                row.add(column, jsonValue(readers, column, q.value(column)));
+            out << row;
+        }
+        return ctx.doneRows(out);
+    } catch (const DatabaseError &e) {
+        return ctx.refuse(e.message());
+    }
+}
+
+const QString kNotices = QStringLiteral("notices --out FILE.pdf");
+
+int notices(CliContext &ctx)
+{
+    const QString file = ctx.takeOption(QStringLiteral("--out"));
+    if (file.isEmpty() || !ctx.args.isEmpty())
+        return ctx.usage(kNotices);
+    try {
+        const QDate today = DayClock::today();
+        const OverdueTerms terms = OverdueTerms::read(*ctx.db);
+        OverdueNotices report(terms, today);
+        report.setLoans(OverdueCalls::noticeLoans(*ctx.db, today, terms));
+        // Nothing overdue: nothing to print, and the file stays as it was.
+        const int pages = report.readerCount() > 0 ? report.pageCount() : 0;
+        if (pages > 0 && !report.renderToPdf(file))
+            return ctx.refuse(QStringLiteral("不能写入文件: %1").arg(file));
+        JsonObject o;
+        o.add(QStringLiteral("ok"), true)
+            .add(QStringLiteral("readers"), report.readerCount())
+            .add(QStringLiteral("items"), report.itemCount())
+            .add(QStringLiteral("pages"), pages);
+        return ctx.done(o);
     } catch (const DatabaseError &e) {
         return ctx.refuse(e.message());
     }
@@ -239,4 +285,5 @@ static const CliRegistration registration(QList<CliCommand>{
     {QStringLiteral("reservations"), QStringLiteral("reservations"), NeedsDatabase::Yes, reservations},
     {QStringLiteral("clear-reservations"), QStringLiteral("clear-reservations"), NeedsDatabase::Yes, clearReservations},
     {QStringLiteral("overdue"), QStringLiteral("overdue"), NeedsDatabase::Yes, overdue},
+    {QStringLiteral("notices"), kNotices, NeedsDatabase::Yes, notices},
 });

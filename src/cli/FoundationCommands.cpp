@@ -21,14 +21,22 @@ int init(CliContext &ctx)
     QString error;
     if (!db.open(settings, &error, true))
         return ctx.refuse(error);
-    if (Schema::exists(db))
-        return ctx.refuse(QStringLiteral("数据库中已经有数据表, 没有做任何修改."));
+    JsonObject o;
     try {
+        if (Schema::exists(db)) {
+            // An older database is upgraded; a current one is left as it is.
+            const Schema::UpgradeResult r = Schema::upgrade(db);
+            if (!r.refusal.isEmpty())
+                return ctx.refuse(r.refusal);
+            if (!r.upgraded())
+                return ctx.refuse(QStringLiteral("数据库中已经有数据表, 没有做任何修改."));
+            o.add(QStringLiteral("ok"), true).add(QStringLiteral("version"), r.to).add(QStringLiteral("upgradedFrom"), r.from);
+            return ctx.done(o);
+        }
         Schema::create(db);
     } catch (const DatabaseError &e) {
         return ctx.refuse(e.message());
     }
-    JsonObject o;
     o.add(QStringLiteral("ok"), true).add(QStringLiteral("version"), Schema::kVersion);
     return ctx.done(o);
 }

@@ -20,35 +20,42 @@ const QString kImportUsage = QStringLiteral(
     " | import marc FILE --operator NAME --password PWD --start N"
     "  (exit 1 when a row failed)");
 
-// One line per record: its thirteen values, or why it could not be read; then the count.
+// One line per record, as it is read: its thirteen values, or why it could not be read;
+// then the count.
 int marc(CliContext &ctx)
 {
     if (ctx.args.size() != 1)
         return ctx.usage(kMarcUsage);
     const QStringList names = MarcRecord::valueNames();
-    const MarcFileResult file = MarcFile::read(ctx.args.first(), [&](const MarcFileRecord &r, int) {
+    MarcFile::Reader file;
+    if (!file.open(ctx.args.first()))
+        return ctx.refuse(file.error());
+    int good = 0, bad = 0;
+    MarcFileRecord r;
+    while (file.next(&r)) {
         JsonObject o;
         if (r.result.ok()) {
+            ++good;
             o.add(QStringLiteral("ok"), true);
             const QStringList values = r.result.record.values();
             for (int i = 0; i < names.size(); ++i)
                 o.add(names[i], values[i]);
         } else {
+            ++bad;
             o.add(QStringLiteral("ok"), false)
                 .add(QStringLiteral("line"), r.number)
                 .add(QStringLiteral("message"), r.result.reason);
         }
         ctx.done(o);
-        return true;
-    });
-    if (!file.opened)
-        return ctx.refuse(file.fileError);
+    }
+    if (!file.error().isEmpty())
+        return ctx.refuse(file.error());
     JsonObject summary;
-    summary.add(QStringLiteral("ok"), file.badCount() == 0).add(QStringLiteral("records"), file.goodCount());
-    if (file.badCount() > 0)
-        summary.add(QStringLiteral("bad"), file.badCount());
+    summary.add(QStringLiteral("ok"), bad == 0).add(QStringLiteral("records"), good);
+    if (bad > 0)
+        summary.add(QStringLiteral("bad"), bad);
     ctx.done(summary);
-    return file.badCount() == 0 ? 0 : 1;
+    return bad == 0 ? 0 : 1;
 }
 
 int report(CliContext &ctx, const ImportResult &r)
@@ -59,9 +66,13 @@ int report(CliContext &ctx, const ImportResult &r)
         o.add(QStringLiteral("row"), f.row).add(QStringLiteral("message"), f.message);
         failed << o;
     }
+    // A file that broke off: what was read before stays written, and is reported.
+    const bool complete = r.readFailure.isEmpty();
     JsonObject o;
-    o.add(QStringLiteral("ok"), true)
-        .add(QStringLiteral("inserted"), r.inserted)
+    o.add(QStringLiteral("ok"), complete);
+    if (!complete)
+        o.add(QStringLiteral("message"), r.readFailure).add(QStringLiteral("lastRow"), r.lastRow);
+    o.add(QStringLiteral("inserted"), r.inserted)
         .add(QStringLiteral("failed"), r.failed)
         .add(QStringLiteral("failedRows"), failed);
     if (!r.skippedRows.isEmpty()) {
@@ -75,22 +86,16 @@ int report(CliContext &ctx, const ImportResult &r)
     if (r.endedAtRow > 0)
         o.add(QStringLiteral("endedAtRow"), r.endedAtRow);
     ctx.done(o);
-    return r.failed == 0 ? 0 : 1;
+    return r.failed == 0 && complete ? 0 : 1;
 }
 
-// The MARC file's records: the readable ones in list order, the others reported as
-// failed rows with their record number.
+// The MARC file's records as they are read: the readable ones numbered in file order,
+// the others reported as failed rows with their record number.
 int importMarc(CliContext &ctx, const QString &path, qint64 start, const QString &operatorName)
 {
-    const MarcFileResult file = MarcFile::read(path);
-    if (!file.opened)
-        return ctx.refuse(file.fileError);
-    QList<MarcImportRow> rows;
-    for (const MarcFileRecord &r : file.records)
-        if (r.result.ok())
-            rows.append({r.number, r.result.record.values()});
-    ImportResult result = MarcImport::run(rows, start, operatorName, *ctx.db);
-    MarcImport::addUnreadable(result, file.records);
+    const ImportResult result = MarcImport::runFile(path, start, operatorName, *ctx.db);
+    if (!result.error.isEmpty())
+        return ctx.refuse(result.error);
     return report(ctx, result);
 }
 

@@ -79,7 +79,7 @@ JsonObject readerRow(const QSqlQuery &q)
 {
     JsonObject row;
     for (const Schema::Column &c : Schema::findTable(QStringLiteral("读者库"))->columns) {
-        if (c.name == QLatin1String("密码"))
+        if (c.name == QStringLiteral("密码"))
             row.add(c.name, QStringLiteral("***"));
         else
             row.add(c.name, jsonValue(QStringLiteral("读者库"), c.name, q.value(c.name)));
@@ -224,8 +224,9 @@ int charge(CliContext &ctx)
 
 int income(CliContext &ctx)
 {
-    QDate from(2000, 1, 1);
-    QDate to = DayClock::today().addDays(1);
+    // Without dates, the window's range: the first day of the month to today.
+    QDate from = DayClock::firstOfMonth();
+    QDate to = DayClock::today();
     const QString fromText = ctx.takeOption(QStringLiteral("--from"));
     const QString toText = ctx.takeOption(QStringLiteral("--to"));
     if ((!fromText.isEmpty() && !readDay(fromText, &from)) || (!toText.isEmpty() && !readDay(toText, &to)) ||

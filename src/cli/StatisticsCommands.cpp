@@ -103,8 +103,8 @@ int ranking(CliContext &ctx)
 
 int counts(CliContext &ctx)
 {
-    // Without dates, the window's first period: today and tomorrow.
-    QDate from = DayClock::today(), to = from.addDays(1);
+    // Without dates, the window's first period: the first day of the month to today.
+    QDate from = DayClock::firstOfMonth(), to = DayClock::today();
     bool given = false;
     if (!ctx.takeDays(QStringLiteral("--from"), QStringLiteral("--to"), &given, &from, &to) || !ctx.args.isEmpty())
         return ctx.usage(kCountsUsage);

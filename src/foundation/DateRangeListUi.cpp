@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/DateRangeListUi.h"
+#include "foundation/DayClock.h"
 #include "foundation/ExcelExportUi.h"
 #include "foundation/GridWidget.h"
 #include "foundation/WindowPartsUi.h"
@@ -19,11 +20,11 @@ void DateRangeListWindow::createGrid()
     m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
 }
 
-void DateRangeListWindow::createRange(QWidget *owner, const QDate &from, const QDate &to)
+void DateRangeListWindow::createRange(QWidget *owner)
 {
     using WindowParts::button;
-    m_fromDate = WindowParts::dateBox(owner, "DateTimePicker1", from);
-    m_toDate = WindowParts::dateBox(owner, "DateTimePicker2", to);
+    m_fromDate = WindowParts::dateBox(owner, "DateTimePicker1", DayClock::firstOfMonth());
+    m_toDate = WindowParts::dateBox(owner, "DateTimePicker2", DayClock::today());
     m_runButton = button(owner, "Button1", QStringLiteral("统计"));
     m_printButton = button(owner, "Button2", QStringLiteral("打印"));
     m_exportButton = button(owner, "Button3", QStringLiteral("Excel"));

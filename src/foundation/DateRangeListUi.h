@@ -4,14 +4,13 @@
 
 class GridWidget;
 class QBoxLayout;
-class QDate;
 class QDateEdit;
 class QPushButton;
 class SharedConnection;
 
 // The base of the windows that list rows for a date range: the range "从 … 到 …"
-// (m_fromDate, m_toDate), the buttons 统计, 打印, Excel and 返回 (m_runButton
-// to m_closeButton) and the grid m_grid below. Excel exports the grid's rows under the
+// (m_fromDate, m_toDate; both days included), the buttons 统计, 打印, Excel and 返回
+// (m_runButton to m_closeButton) and the grid m_grid below. Excel exports the grid's rows under the
 // window's title; the window connects the other buttons and lays the controls out.
 class DateRangeListWindow : public QDialog
 {
@@ -25,8 +24,9 @@ protected:
     // The controls take the tab order in which they are created, so the window calls
     // these in its own order.
     void createGrid();
-    // The two date boxes, starting at `from` and `to`, and the four buttons, in `owner`.
-    void createRange(QWidget *owner, const QDate &from, const QDate &to);
+    // The two date boxes, starting at the first day of the month and today, and the
+    // four buttons, in `owner`.
+    void createRange(QWidget *owner);
     // Adds "从 [from] 到 [to]" to `row`, the labels in `owner`.
     void addRange(QBoxLayout *row, QWidget *owner);
 

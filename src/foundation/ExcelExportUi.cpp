@@ -52,11 +52,10 @@ void finish(QWidget *parent, const ExcelExportResult &result, bool listExport)
     }
     const bool opened = opener() ? opener()(result.filePath)
                                  : QDesktopServices::openUrl(QUrl::fromLocalFile(result.filePath));
+    // The file is written all the same: that is news, not an error.
     if (!opened)
-        Messages::warn(parent,
-                       listExport ? ExcelExport::noProgramForListMessage(result.filePath)
-                                  : ExcelExport::noProgramForQueryMessage(result.filePath),
-                       ExcelExport::errorTitle());
+        Messages::info(parent, listExport ? ExcelExport::noProgramForListMessage(result.filePath)
+                                          : ExcelExport::noProgramForQueryMessage(result.filePath));
 }
 
 } // namespace

@@ -151,7 +151,7 @@ void GridFooterWidget::paintEvent(QPaintEvent *)
         QRect r = p.rect;
         const auto draw = [&](const QString &text, const QFont &f, const QFontMetrics &m) {
             painter.setFont(f);
-            painter.drawText(r, int(Qt::AlignLeft | Qt::AlignVCenter), text);
+            painter.drawText(r, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip), text);
             r.setLeft(r.left() + m.horizontalAdvance(text));
         };
         draw(p.item->prefix, plain, plainMetrics);

@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QLayout>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 
 ReportPreviewDialog::ReportPreviewDialog(const PagedReport &report, const QString &title,
@@ -30,6 +32,21 @@ ReportPreviewDialog::ReportPreviewDialog(const PagedReport &report, const QStrin
         own->addAction(m_savePdf);
         layout()->setMenuBar(own);
     }
+
+    // Opens at the width of the page, which reads at once (the whole page of the
+    // default is too small to read), in most of the screen.
+    if (QAction *fitWidth = findChild<QAction *>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
+    else if (auto *pages = findChild<QPrintPreviewWidget *>())
+        pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    resize(usefulSize(parent ? parent->screen() : screen()));
+}
+
+QSize ReportPreviewDialog::usefulSize(const QScreen *screen)
+{
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    // A portrait page fitted into 1000 pixels is a little larger than on paper.
+    return QSize(qMin(available.width() * 9 / 10, 1000), available.height() * 9 / 10);
 }
 
 void ReportPreviewDialog::preview(const PagedReport &report, const QString &title, QWidget *parent)

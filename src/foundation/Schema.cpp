@@ -108,31 +108,72 @@ QString postgresType(const Column &c)
 
 } // namespace
 
-QStringList createStatements(const SqlDialect &dialect)
+namespace {
+
+QString columnDefinition(const Table &t, const Column &c, bool server)
+{
+    QString def = c.name + QLatin1Char(' ') + (server ? postgresType(c) : sqliteType(c));
+    if (!c.defaultValue.isEmpty())
+        def += QStringLiteral(" default ") + c.defaultValue;
+    if (c.name == t.uniqueKey)
+        def += QStringLiteral(" not null unique");
+    return def;
+}
+
+// The table with the columns it has at version, and its indexes. The indexes of the
+// first version's tables are numbered across those tables, as the first release named
+// them; a later table's are named after it, so that no number shifts.
+QStringList tableStatements(const Table &t, int version, bool server, int *firstVersionIndexNo)
+{
+    QStringList sql;
+    QStringList defs;
+    for (const Column &c : t.columns)
+        if (c.since <= version)
+            defs << columnDefinition(t, c, server);
+    sql << QStringLiteral("create table %1 (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
+    int own = 0;
+    for (const QStringList &cols : t.indexes) {
+        const QString name = t.since == 1 ? QStringLiteral("ix_%1").arg(++*firstVersionIndexNo)
+                                          : QStringLiteral("ix_%1_%2").arg(t.name).arg(++own);
+        sql << QStringLiteral("create index %1 on %2 (%3)").arg(name, t.name, cols.join(QStringLiteral(", ")));
+    }
+    return sql;
+}
+
+} // namespace
+
+QStringList createStatements(const SqlDialect &dialect, int version)
 {
     QStringList sql;
     const bool server = dialect.isServer();
     if (server)
         sql << QStringLiteral("create extension if not exists citext");
     int indexNo = 0;
-    for (const Table &t : tables()) {
-        QStringList defs;
-        for (const Column &c : t.columns) {
-            QString def = c.name + QLatin1Char(' ') + (server ? postgresType(c) : sqliteType(c));
-            if (!c.defaultValue.isEmpty())
-                def += QStringLiteral(" default ") + c.defaultValue;
-            if (c.name == t.uniqueKey)
-                def += QStringLiteral(" not null unique");
-            defs << def;
-        }
-        sql << QStringLiteral("create table %1 (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
-        for (const QStringList &cols : t.indexes)
-            sql << QStringLiteral("create index ix_%1 on %2 (%3)")
-                       .arg(++indexNo)
-                       .arg(t.name, cols.join(QStringLiteral(", ")));
-    }
+    for (const Table &t : tables())
+        if (t.since <= version)
+            sql << tableStatements(t, version, server, &indexNo);
     sql << QStringLiteral("create table %1 (version integer not null)").arg(versionTable());
-    sql << QStringLiteral("insert into %1 (version) values (%2)").arg(versionTable()).arg(kVersion);
+    sql << QStringLiteral("insert into %1 (version) values (%2)").arg(versionTable()).arg(version);
+    return sql;
+}
+
+QStringList addedStatements(const SqlDialect &dialect, int version)
+{
+    QStringList sql;
+    const bool server = dialect.isServer();
+    int indexNo = 0;
+    for (const Table &t : tables()) {
+        if (t.since == version) {
+            sql << tableStatements(t, version, server, &indexNo);
+            continue;
+        }
+        if (t.since == 1)
+            indexNo += int(t.indexes.size());
+        if (t.since < version)
+            for (const Column &c : t.columns)
+                if (c.since == version)
+                    sql << QStringLiteral("alter table %1 add column %2").arg(t.name, columnDefinition(t, c, server));
+    }
     return sql;
 }
 
@@ -144,13 +185,97 @@ bool exists(const SharedConnection &db)
     return false;
 }
 
-void create(const SharedConnection &db)
+void create(const SharedConnection &db, int version)
 {
     Transaction tx(db);
-    for (const QString &statement : createStatements(db.dialect()))
+    for (const QString &statement : createStatements(db.dialect(), version))
         db.exec(statement);
     insertSeedRows(db);
     tx.commit();
+}
+
+int storedVersion(const SharedConnection &db)
+{
+    const QVariant v = db.scalar(QStringLiteral("select max(version) from %1").arg(versionTable()));
+    return v.isNull() ? 0 : v.toInt();
+}
+
+namespace {
+
+void addTables(const SharedConnection &db, int version)
+{
+    for (const QString &statement : addedStatements(db.dialect(), version))
+        db.exec(statement);
+}
+
+// Takes the lock that every upgrade step holds; plain reads of the version pass it.
+void lockVersionTable(const SharedConnection &db)
+{
+    // On SQLite the transaction's BEGIN IMMEDIATE already holds the write lock.
+    if (db.dialect().isServer())
+        db.exec(QStringLiteral("lock table %1 in exclusive mode").arg(versionTable()));
+}
+
+QString unknownVersionMessage(int stored)
+{
+    return QStringLiteral("数据库的版本 %1 不是有效的版本, 没有打开.").arg(stored);
+}
+
+} // namespace
+
+const QList<UpgradeStep> &upgradeSteps()
+{
+    static const QList<UpgradeStep> steps{
+        {2, [](const SharedConnection &db) { addTables(db, 2); }}, // 联机目标
+    };
+    return steps;
+}
+
+QString newerVersionMessage(int stored)
+{
+    return QStringLiteral("数据库的版本是 %1, 比本程序的版本 %2 新; 请使用新版本的程序打开它.").arg(stored).arg(kVersion);
+}
+
+UpgradeResult upgrade(const SharedConnection &db)
+{
+    UpgradeResult r;
+    r.from = r.to = storedVersion(db);
+    auto refuse = [&r](int stored) {
+        r.from = r.to = stored;
+        r.refusal = stored > kVersion ? newerVersionMessage(stored) : unknownVersionMessage(stored);
+    };
+    if (r.to > kVersion || r.to < 1) {
+        refuse(r.to);
+        return r;
+    }
+    bool first = true;
+    while (r.to < kVersion) {
+        Transaction tx(db);
+        lockVersionTable(db);
+        // Another workstation may have upgraded while this one waited for the lock.
+        const int now = storedVersion(db);
+        if (now > kVersion || now < 1) {
+            refuse(now);
+            return r;
+        }
+        if (first)
+            r.from = now;
+        first = false;
+        r.to = now;
+        if (now == kVersion)
+            break;
+        const UpgradeStep *step = nullptr;
+        for (const UpgradeStep &s : upgradeSteps())
+            if (s.version == now + 1)
+                step = &s;
+        if (!step)
+            throw DatabaseError(QStringLiteral("没有从版本 %1 升级到版本 %2 的步骤.").arg(now).arg(now + 1));
+        step->run(db);
+        db.exec(QStringLiteral("update %1 set version = ?").arg(versionTable()), {now + 1});
+        tx.commit();
+        r.to = now + 1;
+    }
+    return r;
 }
 
 } // namespace Schema

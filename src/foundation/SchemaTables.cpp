@@ -132,6 +132,15 @@ QList<Table> build()
                c("分类", T::Text), c("存放位置", T::Text), c("推荐人", T::Text), c("memo", T::Text)},
               {},
               {}});
+    // Version 2: the Z39.50 and SRU servers that copy cataloguing asks, kept per library
+    // so that every workstation sees the same list.
+    t.append({QStringLiteral("联机目标"),
+              {c("名称", T::Text), c("主机", T::Text), c("端口", T::Integer), c("数据库名", T::Text),
+               c("协议", T::Text), c("记录语法", T::Text), c("记录格式", T::Text), c("字符集", T::Text),
+               c("用户名", T::Text), c("密码", T::Text), c("启用", T::YesNo), c("顺序", T::Integer, "0")},
+              QStringLiteral("名称"),
+              {},
+              2});
     return t;
 }
 } // namespace

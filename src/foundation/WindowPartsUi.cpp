@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,30 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
+
+namespace {
+// Watches the line box inside a date box: after a click that left nothing selected, the
+// section that the cursor is in becomes the selection.
+class SectionPicker : public QObject
+{
+public:
+    explicit SectionPicker(QDateTimeEdit *box) : QObject(box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto *edit = qobject_cast<QLineEdit *>(watched);
+            if (edit && !edit->hasSelectedText())
+                m_box->setSelectedSection(m_box->currentSection());
+        }
+        return false;
+    }
+
+private:
+    QDateTimeEdit *m_box;
+};
+} // namespace
 
 namespace WindowParts {
 
@@ -78,7 +103,14 @@ QDateEdit *dateBox(QWidget *parent, const char *name, const QDate &date)
     d->setObjectName(QString::fromLatin1(name));
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
+    pickSectionOnClick(d);
     return d;
+}
+
+void pickSectionOnClick(QDateTimeEdit *box)
+{
+    if (auto *edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+        edit->installEventFilter(new SectionPicker(box));
 }
 
 void setRowVisible(QFormLayout *form, QWidget *field, bool visible)

@@ -10,6 +10,7 @@ class ListReport;
 class QDate;
 class QComboBox;
 class QDateEdit;
+class QDateTimeEdit;
 class QFormLayout;
 class QHBoxLayout;
 class QLabel;
@@ -37,8 +38,14 @@ QToolButton *toolButton(QToolBar *bar, const char *name, const QString &text);
 // for the window to add its own controls to and lay out.
 QHBoxLayout *searchFields(QWidget *parent, const QStringList &fields, const QString &current, QComboBox *&field,
                   QLabel *&label, QLineEdit *&value, QRadioButton *&exact, QRadioButton *&fuzzy);
-// A date box showing yyyy-MM-dd, with a calendar to drop down.
+// A date box showing yyyy-MM-dd, with a calendar to drop down, that picks the section
+// under a click (pickSectionOnClick).
 QDateEdit *dateBox(QWidget *parent, const char *name, const QDate &date);
+// A click into a date box selects the section under it, so that what is typed then
+// replaces that section: a click into the year and "2025" give the year 2025. (Qt
+// selects a section when the box is reached with Tab; a click only places the cursor,
+// and digits typed there make no date.) A drag or a double click keeps its selection.
+void pickSectionOnClick(QDateTimeEdit *box);
 // Shows or hides a form row: the field and its label.
 void setRowVisible(QFormLayout *form, QWidget *field, bool visible);
 // Gives a window the maximise and minimise buttons and has it show maximised; `size`

@@ -38,9 +38,11 @@ void XlsSheetReader::close()
     m_rows = m_columns = 0;
 }
 
-QString XlsSheetReader::read(const QString &path)
+QString XlsSheetReader::start(const QString &path)
 {
     close();
+    m_error.clear();
+    m_nextRow = 1;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return readError(path, file.errorString());
@@ -101,7 +103,18 @@ QString XlsSheetReader::read(const QString &path)
     return {};
 }
 
-QString XlsSheetReader::cellText(int row, int column) const
+bool XlsSheetReader::nextRow(SheetRow *row)
+{
+    if (!m_handle || m_nextRow > m_rows)
+        return false;
+    row->number = m_nextRow++;
+    row->cells.clear();
+    for (int c = 1; c <= m_columns; ++c)
+        row->cells.append(cell(row->number, c));
+    return true;
+}
+
+QString XlsSheetReader::cell(int row, int column) const
 {
     if (!m_handle || row < 1 || column < 1 || row > m_rows || column > m_columns)
         return {};

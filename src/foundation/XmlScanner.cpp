@@ -27,6 +27,12 @@ void appendCodePoint(QString *out, char32_t code)
 }
 } // namespace
 
+namespace {
+constexpr qsizetype kPieceSize = 256 * 1024;
+// A stream's token (a text run, a tag) longer than this is refused rather than held.
+constexpr qsizetype kLongestToken = 64 * 1024 * 1024;
+} // namespace
+
 XmlScanner::XmlScanner(const QByteArray &xml) : m_xml(xml), m_data(m_xml.constData()), m_size(m_xml.size())
 {
     m_attributes.reserve(8);
@@ -35,11 +41,59 @@ XmlScanner::XmlScanner(const QByteArray &xml) : m_xml(xml), m_data(m_xml.constDa
         m_pos = 3;
 }
 
+XmlScanner::XmlScanner(Source source) : m_data(nullptr), m_size(0), m_source(std::move(source)), m_atEnd(false)
+{
+    m_attributes.reserve(8);
+    while (m_size < 3 && readMore()) {
+    }
+    if (m_size >= 3 && std::memcmp(m_data, "\xEF\xBB\xBF", 3) == 0)
+        m_pos = 3;
+}
+
+bool XmlScanner::readMore()
+{
+    if (m_atEnd)
+        return false;
+    // Keep the unread bytes, at the front of a buffer with room behind them.
+    const qsizetype kept = m_size - m_pos;
+    if (kept >= kLongestToken) {
+        fail("内容过长");
+        m_atEnd = true;
+        return false;
+    }
+    if (m_pos > 0) {
+        std::memmove(m_xml.data(), m_xml.constData() + m_pos, size_t(kept));
+        m_dropped += m_pos;
+        m_pos = 0;
+    }
+    const qsizetype capacity = qMax(kPieceSize, kept * 2);
+    m_xml.resize(kept + capacity);
+    QString error;
+    const qsizetype got = m_source(m_xml.data() + kept, capacity, &error);
+    m_xml.resize(kept + qMax<qsizetype>(got, 0));
+    m_data = m_xml.constData();
+    m_size = m_xml.size();
+    if (got < 0) {
+        m_atEnd = true;
+        m_error = error;
+        m_token = Invalid;
+        return false;
+    }
+    if (got == 0)
+        m_atEnd = true;
+    return got > 0;
+}
+
 XmlScanner::Token XmlScanner::fail(const char *reason)
 {
     if (m_token != Invalid)
-        m_error = QString::fromUtf8(reason) + QStringLiteral(" (字节 %1)").arg(m_pos);
+        m_error = QString::fromUtf8(reason) + QStringLiteral(" (字节 %1)").arg(m_dropped + m_pos);
     return m_token = Invalid;
+}
+
+XmlScanner::Token XmlScanner::failOrShort(const char *reason)
+{
+    return m_atEnd ? fail(reason) : Short;
 }
 
 bool XmlScanner::atText(const char *literal) const
@@ -54,23 +108,53 @@ qsizetype XmlScanner::find(const char *literal) const
     return at == std::string_view::npos ? -1 : qsizetype(at);
 }
 
+void XmlScanner::open(QByteArrayView qualified)
+{
+    m_openStarts.append(m_openNames.size());
+    m_openNames.append(qualified.data(), qualified.size());
+}
+
+void XmlScanner::close()
+{
+    m_openNames.truncate(m_openStarts.takeLast());
+}
+
+QByteArrayView XmlScanner::innermost() const
+{
+    const qsizetype start = m_openStarts.last();
+    return QByteArrayView(m_openNames.constData() + start, m_openNames.size() - start);
+}
+
 XmlScanner::Token XmlScanner::next()
+{
+    for (;;) {
+        const Token token = scan();
+        if (token != Short)
+            return token;
+        if (!readMore() && m_token == Invalid)
+            return Invalid;
+    }
+}
+
+XmlScanner::Token XmlScanner::scan()
 {
     if (m_token == Invalid)
         return Invalid;
     if (m_pendingEnd) {
         m_pendingEnd = false;
-        m_open.removeLast();
+        close();
         return m_token = EndElement;
     }
     while (m_pos < m_size) {
         if (m_data[m_pos] != '<') {
             const void *lt = std::memchr(m_data + m_pos, '<', size_t(m_size - m_pos));
+            if (!lt && !m_atEnd)
+                return Short;
             const qsizetype end = lt ? static_cast<const char *>(lt) - m_data : m_size;
             m_text = QByteArrayView(m_data + m_pos, end - m_pos);
             m_textIsCdata = false;
             m_pos = end;
-            if (m_open.isEmpty()) {
+            if (m_openStarts.isEmpty()) {
                 for (const char c : m_text)
                     if (!isSpace(c))
                         return fail("元素之外有文字");
@@ -78,23 +162,28 @@ XmlScanner::Token XmlScanner::next()
             }
             return m_token = Text;
         }
+        // Enough bytes to tell the kinds of markup apart ("<![CDATA[" is the longest).
+        if (m_size - m_pos < 9 && !m_atEnd)
+            return Short;
         const char second = m_pos + 1 < m_size ? m_data[m_pos + 1] : '\0';
         if (second != '?' && second != '!' && second != '/') {
             return startTag();
         } else if (atText("<?")) {
             const qsizetype end = find("?>");
             if (end < 0)
-                return fail("处理指令没有结束");
+                return failOrShort("处理指令没有结束");
             m_pos = end + 2;
         } else if (atText("<!--")) {
             const qsizetype end = find("-->");
             if (end < 0)
-                return fail("注释没有结束");
+                return failOrShort("注释没有结束");
             m_pos = end + 3;
         } else if (atText("<![CDATA[")) {
             const qsizetype start = m_pos + 9;
             const qsizetype end = find("]]>");
-            if (end < 0 || m_open.isEmpty())
+            if (end < 0 && !m_atEnd)
+                return Short;
+            if (end < 0 || m_openStarts.isEmpty())
                 return fail("CDATA段无效");
             m_text = QByteArrayView(m_data + start, end - start);
             m_textIsCdata = true;
@@ -106,7 +195,9 @@ XmlScanner::Token XmlScanner::next()
             return endTag();
         }
     }
-    if (!m_open.isEmpty())
+    if (!m_atEnd)
+        return Short;
+    if (!m_openStarts.isEmpty())
         return fail("文档意外结束");
     if (!m_sawRoot)
         return fail("文档没有内容");
@@ -115,13 +206,15 @@ XmlScanner::Token XmlScanner::next()
 
 XmlScanner::Token XmlScanner::startTag()
 {
-    if (m_sawRoot && m_open.isEmpty())
+    if (m_sawRoot && m_openStarts.isEmpty())
         return fail("根元素之后还有元素");
     qsizetype p = m_pos + 1;
     const qsizetype nameStart = p;
     while (p < m_size && !endsName(m_data[p]))
         ++p;
-    if (p == nameStart || p >= m_size)
+    if (p >= m_size)
+        return failOrShort("元素名无效");
+    if (p == nameStart)
         return fail("元素名无效");
     const QByteArrayView qualified(m_data + nameStart, p - nameStart);
     m_attributes.clear();
@@ -130,13 +223,15 @@ XmlScanner::Token XmlScanner::startTag()
         while (p < m_size && isSpace(m_data[p]))
             ++p;
         if (p >= m_size)
-            return fail("元素没有结束");
+            return failOrShort("元素没有结束");
         if (m_data[p] == '>') {
             ++p;
             break;
         }
         if (m_data[p] == '/') {
-            if (p + 1 >= m_size || m_data[p + 1] != '>')
+            if (p + 1 >= m_size)
+                return failOrShort("元素没有结束");
+            if (m_data[p + 1] != '>')
                 return fail("元素没有结束");
             p += 2;
             selfClosing = true;
@@ -148,17 +243,21 @@ XmlScanner::Token XmlScanner::startTag()
         const QByteArrayView attributeName(m_data + attributeStart, p - attributeStart);
         while (p < m_size && isSpace(m_data[p]))
             ++p;
-        if (attributeName.isEmpty() || p >= m_size || m_data[p] != '=')
+        if (p >= m_size)
+            return failOrShort("属性无效");
+        if (attributeName.isEmpty() || m_data[p] != '=')
             return fail("属性无效");
         ++p;
         while (p < m_size && isSpace(m_data[p]))
             ++p;
-        if (p >= m_size || (m_data[p] != '"' && m_data[p] != '\''))
+        if (p >= m_size)
+            return failOrShort("属性值没有引号");
+        if (m_data[p] != '"' && m_data[p] != '\'')
             return fail("属性值没有引号");
         const char quote = m_data[p++];
         const void *close = std::memchr(m_data + p, quote, size_t(m_size - p));
         if (!close)
-            return fail("属性值没有结束");
+            return failOrShort("属性值没有结束");
         const qsizetype valueEnd = static_cast<const char *>(close) - m_data;
         const QByteArrayView value(m_data + p, valueEnd - p);
         if (value.contains('<'))
@@ -168,7 +267,7 @@ XmlScanner::Token XmlScanner::startTag()
     }
     m_pos = p;
     m_sawRoot = true;
-    m_open.append(qualified);
+    open(qualified);
     m_name = localName(qualified);
     m_pendingEnd = selfClosing;
     return m_token = StartElement;
@@ -183,12 +282,14 @@ XmlScanner::Token XmlScanner::endTag()
     const QByteArrayView qualified(m_data + nameStart, p - nameStart);
     while (p < m_size && isSpace(m_data[p]))
         ++p;
-    if (p >= m_size || m_data[p] != '>')
+    if (p >= m_size)
+        return failOrShort("结束标记无效");
+    if (m_data[p] != '>')
         return fail("结束标记无效");
-    if (m_open.isEmpty() || m_open.last() != qualified)
+    if (m_openStarts.isEmpty() || innermost() != qualified)
         return fail("结束标记与元素不符");
     m_pos = p + 1;
-    m_open.removeLast();
+    close();
     m_name = localName(qualified);
     return m_token = EndElement;
 }
@@ -227,25 +328,35 @@ QByteArrayView XmlScanner::plainElementText()
         next();
         return QByteArrayView("", 0);
     }
-    const void *lt = std::memchr(m_data + m_pos, '<', size_t(m_size - m_pos));
-    if (!lt)
-        return {};
-    const qsizetype textEnd = static_cast<const char *>(lt) - m_data;
-    const QByteArrayView text(m_data + m_pos, textEnd - m_pos);
-    const QByteArrayView qualified = m_open.last();
-    const qsizetype close = textEnd + 2 + qualified.size();
-    if (text.contains('&') || close >= m_size || m_data[textEnd + 1] != '/' || m_data[close] != '>'
-        || QByteArrayView(m_data + textEnd + 2, qualified.size()) != qualified)
-        return {};
-    m_pos = close + 1;
-    m_open.removeLast();
-    m_token = EndElement;
-    return text;
+    const qsizetype nameSize = innermost().size();
+    for (;;) {
+        const void *lt = std::memchr(m_data + m_pos, '<', size_t(m_size - m_pos));
+        const qsizetype textEnd = lt ? static_cast<const char *>(lt) - m_data : -1;
+        if ((textEnd < 0 || textEnd + 2 + nameSize >= m_size) && !m_atEnd) {
+            const bool read = readMore();
+            m_name = localName(innermost()); // the bytes it pointed at have moved
+            if (!read && m_token == Invalid)
+                return {};
+            continue;
+        }
+        if (textEnd < 0)
+            return {};
+        const QByteArrayView text(m_data + m_pos, textEnd - m_pos);
+        const qsizetype close = textEnd + 2 + nameSize;
+        if (text.contains('&') || close >= m_size || m_data[textEnd + 1] != '/' || m_data[close] != '>'
+            || QByteArrayView(m_data + textEnd + 2, nameSize) != innermost())
+            return {};
+        m_pos = close + 1;
+        m_name = localName(QByteArrayView(m_data + textEnd + 2, nameSize));
+        this->close();
+        m_token = EndElement;
+        return text;
+    }
 }
 
 QString XmlScanner::readElementText()
 {
-    const qsizetype depth = m_open.size();
+    const qsizetype depth = m_openStarts.size();
     QString result;
     while (next() != End && m_token != Invalid) {
         if (m_token == Text) {
@@ -259,7 +370,7 @@ QString XmlScanner::readElementText()
             } else {
                 result += QString::fromUtf8(m_text);
             }
-        } else if (m_token == EndElement && m_open.size() < depth) {
+        } else if (m_token == EndElement && m_openStarts.size() < depth) {
             break;
         }
     }
@@ -268,9 +379,9 @@ QString XmlScanner::readElementText()
 
 void XmlScanner::skipElement()
 {
-    const qsizetype depth = m_open.size();
+    const qsizetype depth = m_openStarts.size();
     while (next() != End && m_token != Invalid)
-        if (m_token == EndElement && m_open.size() < depth)
+        if (m_token == EndElement && m_openStarts.size() < depth)
             return;
 }
 

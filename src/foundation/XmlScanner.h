@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // A small pull reader of UTF-8 XML for the large, machine-written parts of a workbook
 // (the sheet and its shared strings), several times faster than QXmlStreamReader on
@@ -11,12 +12,20 @@
 // character references, reads CDATA, and skips comments and processing instructions.
 // Names are compared without their namespace prefix. A document type declaration is
 // refused: a workbook part has none, and refusing it keeps entity expansion out.
+//
+// It reads a whole document in memory, or a stream in pieces from a source: then it
+// holds only the piece being read, and the names and views it gives (name(),
+// rawAttribute(), plainElementText()) stay valid until the next call that reads on.
 class XmlScanner
 {
 public:
-    enum Token { StartElement, EndElement, Text, End, Invalid };
+    enum Token : int { StartElement, EndElement, Text, End, Invalid };
+    // Fills the buffer with up to `capacity` further bytes of the document; returns how
+    // many, 0 at its end, or -1 when reading failed (*error says why).
+    using Source = std::function<qsizetype(char *buffer, qsizetype capacity, QString *error)>;
 
     explicit XmlScanner(const QByteArray &xml);
+    explicit XmlScanner(Source source);
 
     Token next();
     Token token() const { return m_token; }
@@ -45,11 +54,21 @@ public:
     static bool decode(QByteArrayView raw, QString *out);
 
 private:
+    // A step that runs past the bytes read so far returns Short; next() reads on and
+    // tries it again.
+    static constexpr Token Short = Token(-1);
+
+    Token scan();
     Token fail(const char *reason);
+    Token failOrShort(const char *reason);
     Token startTag();
     Token endTag();
     bool atText(const char *literal) const;
     qsizetype find(const char *literal) const;
+    bool readMore(); // false at the end of the stream or on a read error
+    void open(QByteArrayView qualified);
+    void close();
+    QByteArrayView innermost() const;
 
     struct Attribute {
         QByteArrayView name;
@@ -59,6 +78,9 @@ private:
     const char *m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;
+    Source m_source;           // empty: the whole document is in m_xml
+    bool m_atEnd = true;       // no more bytes beyond m_size
+    qsizetype m_dropped = 0;   // bytes of the stream before m_xml's first byte
     Token m_token = End;
     QByteArrayView m_name;
     QByteArrayView m_text;
@@ -66,6 +88,7 @@ private:
     bool m_pendingEnd = false;
     bool m_sawRoot = false;
     QList<Attribute> m_attributes;
-    QList<QByteArrayView> m_open; // names of the elements open, outermost first
+    QByteArray m_openNames;       // qualified names of the elements open, outermost first
+    QList<qsizetype> m_openStarts; // where each begins in m_openNames
     QString m_error;
 };

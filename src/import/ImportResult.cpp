@@ -13,6 +13,10 @@ QStringList ImportResult::noteLines() const
         lines << QStringLiteral("跳过空行%1行").arg(blankRows);
     if (endedAtRow > 0)
         lines << QStringLiteral("第%1行的读者编号或读者姓名为空,导入到此为止").arg(endedAtRow);
+    if (stopped)
+        lines << stoppedLine();
+    if (!readFailure.isEmpty())
+        lines << QStringLiteral("读到第%1行后无法继续读取: %2").arg(lastRow).arg(readFailure);
     return lines;
 }
 
@@ -31,4 +35,9 @@ QString ImportResult::lastFailedStatement() const
         if (!f->statement.isEmpty())
             return f->statement;
     return {};
+}
+
+QString ImportResult::stoppedLine() const
+{
+    return QStringLiteral("已停止, 未读取 %1 行").arg(unreadRows);
 }

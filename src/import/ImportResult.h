@@ -24,13 +24,20 @@ struct ImportResult {
                               // 名称; wholly blank rows of books, periodicals and loans)
     int blankRows = 0;        // how many of the skipped rows were wholly blank
     int endedAtRow = 0;       // readers: the row with an empty key that ended the import
+    int lastRow = 0;          // the last row read (sheet row, or list row + 1)
+    bool stopped = false;     // the operator pressed 停止
+    int unreadRows = 0;       // rows not read because of it
+    QString readFailure;      // the file broke off after lastRow; the rows before it stay
     qint64 elapsedMs = 0;
 
     // "成功导入了N行" and "导入失败了M行".
     QStringList summaryLines() const;
-    // What else became of the sheet's rows: "跳过空行N行" when blank rows were skipped, and
-    // the row that ended a reader import.
+    // What else became of the sheet's rows: "跳过空行N行" when blank rows were skipped, the
+    // row that ended a reader import, the rows a stop left unread ("已停止, 未读取 N 行"),
+    // and why the file could not be read to its end.
     QStringList noteLines() const;
+    // "已停止, 未读取 N 行".
+    QString stoppedLine() const;
     // The failure lines, the summary lines, then the note lines: what the window adds to
     // 导入失败的行号. A failed row without a line of its own (a MARC record the window
     // reported as it read the file) adds none.
@@ -39,5 +46,6 @@ struct ImportResult {
     QString lastFailedStatement() const;
 };
 
-// Progress of a run: the row being written and the last row. Called for every row.
+// Progress of a run: the row being read and the last row (0 when not known). Called for
+// every row.
 using ImportProgress = std::function<void(int row, int lastRow)>;

@@ -6,29 +6,45 @@
 namespace {
 
 constexpr char RecordTerminator = '\x1D';
+constexpr qsizetype kPieceSize = 256 * 1024;
 
 bool isGap(char c)
 {
     return c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == '\x1A';
 }
 
-// End (one past the terminator) of the record at `start` by its leader's record length,
-// or -1 when the length is not five digits or does not end on a terminator.
-int endByLength(const QByteArray &content, int start)
+// Where the record at `start` ends (one past it) in data[0..size): by its leader's
+// record length when that lands on a terminator, else at the first terminator (taken
+// with it) or line break (left out), whichever comes first, else at the end. Returns -1
+// when that cannot be told yet: the bytes after `size` may decide and the end of the
+// input (atEnd) is not reached.
+qsizetype recordEnd(const char *data, qsizetype size, qsizetype start, bool atEnd)
 {
-    if (start + 5 > content.size())
+    if (start + 5 > size && !atEnd)
         return -1;
-    int length = 0;
-    for (int i = start; i < start + 5; ++i) {
-        const char c = content.at(i);
-        if (c < '0' || c > '9')
-            return -1;
-        length = length * 10 + (c - '0');
+    if (start + 5 <= size) {
+        int length = 0;
+        bool digits = true;
+        for (qsizetype i = start; i < start + 5 && digits; ++i) {
+            const char c = data[i];
+            digits = c >= '0' && c <= '9';
+            length = length * 10 + (c - '0');
+        }
+        if (digits && length >= 1) {
+            const qsizetype last = start + length - 1;
+            if (last >= size && !atEnd)
+                return -1;
+            if (last < size && data[last] == RecordTerminator)
+                return last + 1;
+        }
     }
-    const int last = start + length - 1;
-    if (length < 1 || last >= content.size() || content.at(last) != RecordTerminator)
-        return -1;
-    return last + 1;
+    for (qsizetype i = start; i < size; ++i) {
+        if (data[i] == RecordTerminator)
+            return i + 1;
+        if (data[i] == '\n')
+            return i;
+    }
+    return atEnd ? size : -1;
 }
 
 } // namespace
@@ -51,22 +67,14 @@ namespace MarcFile {
 QList<QByteArray> splitRecords(const QByteArray &content)
 {
     QList<QByteArray> records;
-    const int size = int(content.size());
-    int start = 0;
+    const qsizetype size = content.size();
+    qsizetype start = 0;
     while (start < size) {
         if (isGap(content.at(start))) {
             ++start;
             continue;
         }
-        int end = endByLength(content, start);
-        if (end < 0) {
-            const int terminator = content.indexOf(RecordTerminator, start);
-            const int lineEnd = content.indexOf('\n', start);
-            if (terminator >= 0 && (lineEnd < 0 || terminator < lineEnd))
-                end = terminator + 1;
-            else
-                end = lineEnd >= 0 ? lineEnd : size;
-        }
+        const qsizetype end = recordEnd(content.constData(), size, start, true);
         QByteArray record = content.mid(start, end - start);
         if (record.endsWith('\r'))
             record.chop(1);
@@ -101,6 +109,85 @@ MarcFileResult read(const QString &path, const MarcProgress &progress)
         return result;
     }
     return readBytes(file.readAll(), progress);
+}
+
+Reader::Reader() = default;
+Reader::~Reader() = default;
+
+bool Reader::open(const QString &path)
+{
+    m_file.setFileName(path);
+    m_buffer.clear();
+    m_pos = 0;
+    m_consumed = 0;
+    m_number = 0;
+    m_atEnd = false;
+    m_error.clear();
+    if (m_file.open(QIODevice::ReadOnly))
+        return true;
+    m_error = QStringLiteral("无法读取文件%1: %2").arg(path, m_file.errorString());
+    return false;
+}
+
+bool Reader::fill()
+{
+    if (m_atEnd)
+        return false;
+    m_buffer.remove(0, m_pos);
+    m_consumed += m_pos;
+    m_pos = 0;
+    const QByteArray piece = m_file.read(kPieceSize);
+    if (piece.isEmpty()) {
+        if (m_file.error() != QFileDevice::NoError)
+            m_error = QStringLiteral("无法读取文件%1: %2").arg(m_file.fileName(), m_file.errorString());
+        m_atEnd = true;
+        return false;
+    }
+    m_buffer.append(piece);
+    return true;
+}
+
+bool Reader::nextBytes(QByteArray *record)
+{
+    for (;;) {
+        while (m_pos < m_buffer.size() && isGap(m_buffer.at(m_pos)))
+            ++m_pos;
+        if (m_pos >= m_buffer.size()) {
+            if (!fill())
+                return false;
+            continue;
+        }
+        const qsizetype end = recordEnd(m_buffer.constData(), m_buffer.size(), m_pos, m_atEnd);
+        if (end < 0) {
+            fill();
+            continue;
+        }
+        *record = m_buffer.mid(m_pos, end - m_pos);
+        if (record->endsWith('\r'))
+            record->chop(1);
+        m_pos = end;
+        return true;
+    }
+}
+
+bool Reader::next(MarcFileRecord *record)
+{
+    QByteArray bytes;
+    if (!nextBytes(&bytes))
+        return false;
+    record->number = ++m_number;
+    record->result = MarcRecord::read(bytes);
+    return true;
+}
+
+qint64 Reader::size() const
+{
+    return m_file.size();
+}
+
+qint64 Reader::position() const
+{
+    return m_consumed + m_pos;
 }
 
 } // namespace MarcFile

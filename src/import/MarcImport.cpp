@@ -6,6 +6,7 @@
 #include "foundation/SharedConnection.h"
 #include "import/PageCount.h"
 #include "import/SheetLayout.h"
+#include "foundation/SqlDialect.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -86,51 +87,123 @@ QList<ImportValue> rowValues(const QStringList &v, qint64 number, const QString 
     return values;
 }
 
+namespace {
+// The failure of one row: its statement, and the line "row 条形码 名称".
+FailedRow failure(int row, const QList<ImportValue> &values, const QString &message, const SqlDialect &dialect)
+{
+    static const int isbnAt = int(statement().fields().indexOf(QStringLiteral("条形码")));
+    static const int titleAt = int(statement().fields().indexOf(QStringLiteral("名称")));
+    FailedRow f;
+    f.row = row;
+    f.message = message;
+    f.statement = statement().display(values, dialect);
+    f.memoLine = QStringList{QString::number(row), values.at(isbnAt).shownText(), values.at(titleAt).shownText()}
+                     .join(QLatin1Char(' '));
+    return f;
+}
+
+void sortByRow(ImportResult &result)
+{
+    std::stable_sort(result.failedRows.begin(), result.failedRows.end(),
+                     [](const FailedRow &a, const FailedRow &b) { return a.row < b.row; });
+}
+
+// The rows of the batch being filled, by tag, to report those the database refuses.
+struct Queued {
+    QStringList values;
+    qint64 number = 0;
+};
+} // namespace
+
 ImportResult run(const QList<MarcImportRow> &rows, qint64 start, const QString &operatorName,
-                 const SharedConnection &db, const ImportProgress &progress, int batchSize)
+                 const SharedConnection &db, const ImportProgress &progress, int batchSize, const bool *stop)
 {
     QElapsedTimer timer;
     timer.start();
     ImportResult result;
-    BatchWriter writer(db, statement().sql(), batchSize);
-    const int isbnAt = int(statement().fields().indexOf(QStringLiteral("条形码")));
-    const int titleAt = int(statement().fields().indexOf(QStringLiteral("名称")));
-    auto failure = [&](int index, const QString &message) {
-        const MarcImportRow &r = rows.at(index);
-        const QList<ImportValue> values = rowValues(r.values, start + 1 + index, operatorName);
-        FailedRow f;
-        f.row = r.row;
-        f.message = message;
-        f.statement = statement().display(values, db.dialect());
-        f.memoLine = QStringList{QString::number(r.row), values.at(isbnAt).shownText(), values.at(titleAt).shownText()}
-                         .join(QLatin1Char(' '));
-        return f;
-    };
-    auto takeLost = [&] {
-        QString message;
-        const QList<int> lost = writer.takeLost(&message);
-        for (const int index : lost)
-            result.failedRows << failure(index, message);
-        result.inserted -= int(lost.size());
-        result.failed += int(lost.size());
-    };
-    for (int i = 0; i < rows.size(); ++i) {
-        if (progress)
-            progress(i, int(rows.size()));
-        const QList<ImportValue> values = rowValues(rows.at(i).values, start + 1 + i, operatorName);
-        QString error;
-        if (writer.insert(i, InsertStatement::bound(values), &error)) {
-            ++result.inserted;
-        } else {
+    QHash<int, Queued> queued;
+    BatchWriter writer(db, statement(), [&](const BatchWriter::Outcome &o) {
+        result.inserted += o.inserted;
+        for (const BatchWriter::Refusal &r : o.refused) {
+            const Queued &q = queued[r.tag];
+            result.failedRows << failure(r.tag, rowValues(q.values, q.number, operatorName), r.message, db.dialect());
             ++result.failed;
-            result.failedRows << failure(i, error);
         }
-        takeLost();
+        queued.clear();
+    }, batchSize);
+    const int count = int(rows.size());
+    for (int i = 0; i < count; ++i) {
+        if (progress)
+            progress(i + 1, count);
+        result.lastRow = i + 1;
+        const MarcImportRow &row = rows.at(i);
+        const qint64 number = start + 1 + i;
+        const QList<ImportValue> values = rowValues(row.values, number, operatorName);
+        queued.insert(row.row, {row.values, number}); // before add(), which may write the batch
+        const QString refused = writer.add(row.row, InsertStatement::bound(values));
+        if (!refused.isEmpty()) {
+            queued.remove(row.row);
+            result.failedRows << failure(row.row, values, refused, db.dialect());
+            ++result.failed;
+        }
+        if (stop && *stop && i + 1 < count) {
+            result.stopped = true;
+            result.unreadRows = count - (i + 1);
+            break;
+        }
     }
-    writer.finish();
-    takeLost();
-    std::stable_sort(result.failedRows.begin(), result.failedRows.end(),
-                     [](const FailedRow &a, const FailedRow &b) { return a.row < b.row; });
+    writer.flush();
+    sortByRow(result);
+    result.elapsedMs = timer.elapsed();
+    return result;
+}
+
+ImportResult runFile(const QString &path, qint64 start, const QString &operatorName, const SharedConnection &db,
+                     int batchSize)
+{
+    QElapsedTimer timer;
+    timer.start();
+    ImportResult result;
+    MarcFile::Reader file;
+    if (!file.open(path)) {
+        result.error = file.error();
+        return result;
+    }
+    QHash<int, Queued> queued;
+    BatchWriter writer(db, statement(), [&](const BatchWriter::Outcome &o) {
+        result.inserted += o.inserted;
+        for (const BatchWriter::Refusal &r : o.refused) {
+            const Queued &q = queued[r.tag];
+            result.failedRows << failure(r.tag, rowValues(q.values, q.number, operatorName), r.message, db.dialect());
+            ++result.failed;
+        }
+        queued.clear();
+    }, batchSize);
+    MarcFileRecord record;
+    qint64 number = start;
+    while (file.next(&record)) {
+        result.lastRow = record.number;
+        if (!record.result.ok()) {
+            FailedRow f;
+            f.row = record.number;
+            f.message = record.result.reason;
+            result.failedRows << f;
+            ++result.failed;
+            continue;
+        }
+        const QStringList values = record.result.record.values();
+        const QList<ImportValue> bound = rowValues(values, ++number, operatorName);
+        queued.insert(record.number, {values, number}); // before add(), which may write the batch
+        const QString refused = writer.add(record.number, InsertStatement::bound(bound));
+        if (!refused.isEmpty()) {
+            queued.remove(record.number);
+            result.failedRows << failure(record.number, bound, refused, db.dialect());
+            ++result.failed;
+        }
+    }
+    writer.flush();
+    result.readFailure = file.error();
+    sortByRow(result);
     result.elapsedMs = timer.elapsed();
     return result;
 }

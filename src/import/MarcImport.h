@@ -32,9 +32,18 @@ QString invalidStartMessage();
 QList<ImportValue> rowValues(const QStringList &values, qint64 number, const QString &operatorName);
 const InsertStatement &statement();
 
+// Inserts the list (the window's, after review). Progress counts list rows from 1; the
+// list ends early after the batch being written when *stop becomes true.
 ImportResult run(const QList<MarcImportRow> &rows, qint64 start, const QString &operatorName,
                  const SharedConnection &db, const ImportProgress &progress = {},
-                 int batchSize = BatchWriter::kDefaultBatchSize);
+                 int batchSize = BatchWriter::kDefaultBatchSize, const bool *stop = nullptr);
+
+// Reads the file record by record and inserts the readable ones as they come, numbered
+// in file order as the list would number them; the unreadable ones are failed rows by
+// their record number, as addUnreadable() counts them. A file that cannot be opened
+// gives a result with error set.
+ImportResult runFile(const QString &path, qint64 start, const QString &operatorName, const SharedConnection &db,
+                     int batchSize = BatchWriter::kDefaultBatchSize);
 
 // Counts the file's records that could not be read as failed rows (by their record number,
 // with their reason and no failure line: the window lists them as it reads the file), so

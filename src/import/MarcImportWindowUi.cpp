@@ -25,6 +25,7 @@
 #include <QTime>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 template <typename W>
@@ -72,8 +73,10 @@ MarcImportWindow::MarcImportWindow(SharedConnection &db, const LoginSession &ses
     });
 
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {m_openButton, m_readButton, m_importButton, m_makeExcelButton, m_listToExcelButton, m_exitButton})
+    for (QPushButton *b : {m_openButton, m_readButton, m_importButton, stopButton(), m_makeExcelButton,
+                           m_listToExcelButton, m_exitButton})
         buttons->addWidget(b);
+    setTabOrder(m_importButton, stopButton());
     auto *start = new QHBoxLayout;
     start->addWidget(new QLabel(QStringLiteral("自动编号起始值(每条自动加一)"), this));
     start->addWidget(m_startNumberEdit);
@@ -118,33 +121,41 @@ void MarcImportWindow::readRecords()
         return;
     QElapsedTimer timer;
     timer.start();
+    // The file is read record by record; only the list keeps what it holds.
+    MarcFile::Reader file;
+    if (!file.open(m_path)) {
+        Messages::warn(this, file.error());
+        return;
+    }
     setRunning(true);
+    const qint64 kilobytes = qMax<qint64>(1, file.size() / 1024);
+    m_progressBar->setMaximum(int(qMin<qint64>(kilobytes, std::numeric_limits<int>::max())));
     QElapsedTimer sincePaint;
     sincePaint.start();
-    const MarcFileResult file = MarcFile::read(m_path, [&](const MarcFileRecord &r, int total) {
+    MarcFileRecord r;
+    while (!*stopRequested() && file.next(&r)) {
         if (r.result.ok())
             new QTreeWidgetItem(m_recordsList, r.result.record.values());
         else
+            m_unreadable << r;
+        if (!r.result.ok())
             m_reportText->appendPlainText(QStringLiteral("第%1条记录无法读取: %2").arg(r.number).arg(r.result.reason));
         if (sincePaint.elapsed() > 100 || r.number % 200 == 0) {
             m_readCountLabel->setText(QStringLiteral("已导入:") + QString::number(m_recordsList->topLevelItemCount()));
-            m_progressBar->setMaximum(total);
-            m_progressBar->setValue(r.number);
+            m_progressBar->setValue(int(qMin<qint64>(file.position() / 1024, m_progressBar->maximum())));
             QApplication::processEvents();
             sincePaint.restart();
         }
-        return true;
-    });
-    setRunning(false);
-    if (!file.opened) {
-        Messages::warn(this, file.fileError);
-        return;
     }
-    for (const MarcFileRecord &r : file.records)
-        if (!r.result.ok())
-            m_unreadable << r;
+    const bool stopped = *stopRequested();
+    setRunning(false);
+    m_progressBar->setValue(m_progressBar->maximum());
     m_readCountLabel->setText(QStringLiteral("已导入:") + QString::number(m_recordsList->topLevelItemCount()));
     m_readTimeLabel->setText(elapsedText(timer.elapsed()));
+    if (!file.error().isEmpty())
+        Messages::warn(this, file.error());
+    else if (stopped)
+        m_reportText->appendPlainText(QStringLiteral("已停止, 读到第%1条记录").arg(r.number));
     m_readButton->setEnabled(false);
     m_importButton->setEnabled(true);
 }
@@ -178,15 +189,18 @@ void MarcImportWindow::importRecords()
     m_progressBar->setMaximum(count);
     QElapsedTimer sincePaint;
     sincePaint.start();
+    QElapsedTimer started;
+    started.start();
     ImportResult result =
         MarcImport::run(rows, start, m_session.OperatorName, m_db, [&](int row, int) {
             if (row % 50 == 0 || sincePaint.elapsed() > 100) {
                 m_progressBar->setValue(row);
+                m_importTimeLabel->setText(QStringLiteral("时间:") + elapsedText(started.elapsed()));
                 QApplication::processEvents();
                 sincePaint.restart();
             }
-        });
-    m_progressBar->setValue(count);
+        }, BatchWriter::kDefaultBatchSize, stopRequested());
+    m_progressBar->setValue(result.stopped ? result.lastRow : count);
     setRunning(false);
     MarcImport::addUnreadable(result, m_unreadable);
     if (!result.lastFailedStatement().isEmpty())
@@ -194,7 +208,7 @@ void MarcImportWindow::importRecords()
     for (const QString &line : result.memoLines())
         m_reportText->appendPlainText(line);
     m_importTimeLabel->setText(QStringLiteral("时间:") + elapsedText(result.elapsedMs));
-    Messages::info(this, QStringLiteral("完成!"));
+    Messages::info(this, result.stopped ? result.stoppedLine() : QStringLiteral("完成!"));
     m_importButton->setEnabled(false);
 }
 

@@ -2,6 +2,7 @@
 #include "import/MarcRecord.h"
 
 #include "foundation/Gbk.h"
+#include "import/Marc21Mapping.h"
 #include "import/MarcSubfields.h"
 
 namespace {
@@ -32,32 +33,44 @@ MarcReadResult failure(MarcError error, const QString &reason)
     return result;
 }
 
-// Applies the rule of one tag to the field's content; other tags are skipped.
-void applyField(MarcRecord &record, const QByteArray &tag, const QByteArray &field)
+// Applies the CNMARC rule of one tag to the field's content; other tags are skipped.
+void applyCnmarcField(MarcRecord &record, const QByteArray &tag, const QByteArray &field, MarcCharset charset)
 {
     using namespace MarcSubfield;
+    const auto text = [charset](const QByteArray &bytes) { return MarcSubfield::decode(bytes, charset); };
     if (tag == "200") {
-        record.title = Gbk::decode(value(field, 'a'));
-        record.author = Gbk::decode(value(field, 'f'));
+        record.title = text(value(field, 'a'));
+        record.author = text(value(field, 'f'));
     } else if (tag == "010") {
-        record.isbn = Gbk::decode(value(field, 'a'));
-        if (const auto amount = price(field))
-            record.price = Gbk::decode(*amount); // otherwise an earlier price stays
+        record.isbn = text(value(field, 'a'));
+        if (const auto amount = price(field, charset))
+            record.price = text(*amount); // otherwise an earlier price stays
     } else if (tag == "210") {
-        record.place = Gbk::decode(value(field, 'a'));
-        record.publisher = Gbk::decode(value(field, 'c'));
-        record.publicationDate = Gbk::decode(date(field, 'd'));
+        record.place = text(value(field, 'a'));
+        record.publisher = text(value(field, 'c'));
+        record.publicationDate = text(date(field, 'd', charset));
     } else if (tag == "215") {
-        record.pages = Gbk::decode(pages(field, 'a'));
-        record.dimensions = Gbk::decode(value(field, 'd'));
-        record.accompanying = Gbk::decode(toEnd(field, 'e'));
+        record.pages = text(pages(field, 'a', charset));
+        record.dimensions = text(value(field, 'd'));
+        record.accompanying = text(toEnd(field, 'e'));
     } else if (tag == "690") {
-        record.classNumber = Gbk::decode(value(field, 'a'));
+        record.classNumber = text(value(field, 'a'));
     } else if (tag == "606") {
-        record.subject = Gbk::decode(value(field, 'a'));
+        record.subject = text(value(field, 'a'));
     } else if (tag == "330") {
-        record.summary = Gbk::decode(toEnd(field, 'a'));
+        record.summary = text(toEnd(field, 'a'));
     }
+}
+
+MarcFormat formatOf(const QList<MarcField> &fields)
+{
+    bool has200 = false;
+    bool has245 = false;
+    for (const MarcField &field : fields) {
+        has200 = has200 || field.tag == "200";
+        has245 = has245 || field.tag == "245";
+    }
+    return has245 && !has200 ? MarcFormat::Marc21 : MarcFormat::Cnmarc;
 }
 
 } // namespace
@@ -77,7 +90,7 @@ QStringList MarcRecord::valueNames()
             QStringLiteral("提要")};
 }
 
-MarcReadResult MarcRecord::read(const QByteArray &bytes)
+MarcReadResult MarcRecord::read(const QByteArray &bytes, std::optional<MarcFormat> format)
 {
     // Only a real terminator is dropped: a record cut short keeps its last byte.
     QByteArray line = bytes;
@@ -120,8 +133,21 @@ MarcReadResult MarcRecord::read(const QByteArray &bytes)
                            .arg(entries)
                            .arg(qMax(complete, 0)));
 
-    MarcReadResult result;
+    QList<MarcField> fields;
+    fields.reserve(entries);
     for (int k = 1; k <= entries; ++k)
-        applyField(result.record, directory.mid((k - 1) * EntryLength, 3), pieces.at(k));
+        fields.append({directory.mid((k - 1) * EntryLength, 3), pieces.at(k)});
+
+    // Leader position 9 (0-based 9): "a" means UCS/Unicode in MARC 21; YAZ writes it on
+    // every record it converts to UTF-8, CNMARC ones included.
+    const MarcCharset charset = line.at(9) == 'a' ? MarcCharset::Utf8 : MarcCharset::Gbk;
+    MarcReadResult result;
+    result.record.format = format.value_or(formatOf(fields));
+    if (result.record.format == MarcFormat::Marc21) {
+        Marc21Mapping::apply(result.record, fields, charset);
+    } else {
+        for (const MarcField &field : fields)
+            applyCnmarcField(result.record, field.tag, field.content, charset);
+    }
     return result;
 }

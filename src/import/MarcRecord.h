@@ -3,11 +3,17 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct MarcReadResult;
 
-// One CNMARC book record in the ISO 2709 structure, reduced to the thirteen values the
-// MARC import lists and stores. The record's text is GBK bytes; values are decoded.
+// Which field tags a record uses: CNMARC (UNIMARC) or MARC 21.
+enum class MarcFormat { Cnmarc, Marc21 };
+
+// One book record in the ISO 2709 structure, reduced to the thirteen values the MARC
+// import lists and stores. CNMARC tags are read as below; a MARC 21 record has its own
+// mapping to the same values (Marc21Mapping.h). The record's text is GBK bytes, or UTF-8
+// when leader position 9 is "a"; values are decoded.
 struct MarcRecord
 {
     QString title;           // 200 $a
@@ -23,6 +29,7 @@ struct MarcRecord
     QString classNumber;     // 690 $a
     QString subject;         // 606 $a
     QString summary;         // 330 $a to the end of the field
+    MarcFormat format = MarcFormat::Cnmarc; // the mapping that read the record
 
     // The thirteen values in the order of the import list.
     QStringList values() const;
@@ -31,7 +38,8 @@ struct MarcRecord
 
     // Reads one record: leader, directory, then the fields in directory order. A final
     // record terminator (0x1D) may be present or not; line breaks must be removed first.
-    static MarcReadResult read(const QByteArray &bytes);
+    // Without a format the record chooses: a 245 and no 200 is MARC 21, anything else CNMARC.
+    static MarcReadResult read(const QByteArray &bytes, std::optional<MarcFormat> format = std::nullopt);
 };
 
 // Why a record could not be read.

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <algorithm>
+#include <memory>
 
 namespace {
 // A text column takes the empty text, never Null, for an empty cell.
@@ -22,7 +23,7 @@ QString nonNull(const QString &text)
 constexpr int kListedCells = 20;
 } // namespace
 
-SheetImport::SheetImport(const SheetReader &sheet, const SheetLayout &layout, const SheetImportOptions &options)
+SheetImport::SheetImport(SheetReader &sheet, const SheetLayout &layout, const SheetImportOptions &options)
     : m_sheet(sheet), m_layout(layout), m_options(options), m_statement(layout.table, layout.statementFields)
 {
     for (const QString &field : layout.statementFields) {
@@ -80,7 +81,7 @@ ImportValue SheetImport::convert(const SheetColumn &column, const QString &cell)
     return v;
 }
 
-QList<ImportValue> SheetImport::rowValues(int row, const QString &number) const
+QList<ImportValue> SheetImport::rowValues(const QStringList &cells, const QString &number) const
 {
     QList<ImportValue> values;
     values.reserve(m_sources.size());
@@ -90,7 +91,7 @@ QList<ImportValue> SheetImport::rowValues(int row, const QString &number) const
             values.append({c.value, c.form, {}});
             continue;
         }
-        const QString cell = s.column == 0 ? number : m_sheet.cellText(row, s.column + 1);
+        const QString cell = s.column == 0 ? number : cells.value(s.column);
         values.append(convert(m_layout.columns.at(s.column), cell));
     }
     return values;
@@ -102,16 +103,16 @@ QString SheetImport::fieldText(const QList<ImportValue> &values, const QString &
     return i < 0 ? QString() : values.at(i).shownText();
 }
 
-bool SheetImport::isBlank(int row) const
+bool SheetImport::isBlank(const QStringList &cells) const
 {
-    for (int c = 1; c <= m_layout.columns.size(); ++c)
-        if (!m_sheet.cellText(row, c).trimmed().isEmpty())
+    for (int c = 0; c < cells.size() && c < m_layout.columns.size(); ++c)
+        if (!cells.at(c).trimmed().isEmpty())
             return false;
     return true;
 }
 
-FailedRow SheetImport::failure(int row, const QList<ImportValue> &values, const QString &message,
-                               const SqlDialect &dialect) const
+FailedRow SheetImport::failure(int row, const QStringList &cells, const QList<ImportValue> &values,
+                               const QString &message, const SqlDialect &dialect) const
 {
     FailedRow f;
     f.row = row;
@@ -121,68 +122,89 @@ FailedRow SheetImport::failure(int row, const QList<ImportValue> &values, const 
     for (const QString &field : m_layout.memoFields)
         memo << fieldText(values, field);
     f.memoLine = memo.join(QLatin1Char(' '));
-    for (int c = 1; c <= kListedCells; ++c)
-        f.cells << m_sheet.cellText(row, c);
+    for (int c = 0; c < kListedCells; ++c)
+        f.cells << cells.value(c);
     return f;
 }
 
-ImportResult SheetImport::run(const SharedConnection &db, const ImportProgress &progress) const
+ImportResult SheetImport::run(const SharedConnection &db, const ImportProgress &progress)
 {
     QElapsedTimer timer;
     timer.start();
     ImportResult result;
     RowNumbering numbering(m_options.numbering);
-    const bool numbered = m_layout.numbered && numbering.numbers();
-    QHash<int, QString> numbers; // the number each written row got, should its batch be lost
-    BatchWriter writer(db, m_statement.sql(), m_options.batchSize);
+    const int lastRow = m_options.rowCount > 0 ? m_options.rowCount : m_sheet.declaredRows();
 
-    auto takeLost = [&] {
-        QString message;
-        const QList<int> lost = writer.takeLost(&message);
-        for (const int row : lost) {
-            const QList<ImportValue> values = rowValues(row, numbers.value(row, m_sheet.cellText(row, 1)));
-            result.failedRows << failure(row, values, message, db.dialect());
-        }
-        result.inserted -= int(lost.size());
-        result.failed += int(lost.size());
+    // The rows of the batch being filled, to report those the database refuses.
+    struct Queued {
+        QString number;
+        QStringList cells;
     };
+    QHash<int, Queued> queued;
+    BatchWriter writer(db, m_statement, [&](const BatchWriter::Outcome &o) {
+        result.inserted += o.inserted;
+        for (const BatchWriter::Refusal &r : o.refused) {
+            const Queued &q = queued[r.tag];
+            result.failedRows << failure(r.tag, q.cells, rowValues(q.cells, q.number), r.message, db.dialect());
+            ++result.failed;
+        }
+        queued.clear();
+    }, m_options.batchSize);
 
-    const int lastRow = m_sheet.rowCount();
-    for (int row = 2; row <= lastRow; ++row) {
+    // One sheet row; false when it ends the import (a reader without number or name).
+    const QStringList noCells;
+    auto importRow = [&](int row, const QStringList &cells) {
         if (progress)
             progress(row, lastRow);
-        if (m_layout.skipsBlankRows && isBlank(row)) {
+        result.lastRow = row;
+        if (m_layout.skipsBlankRows && isBlank(cells)) {
             result.skippedRows << row;
             ++result.blankRows;
-            continue;
+            return true;
         }
-        const QString number = m_layout.numbered ? numbering.next(row, m_sheet.cellText(row, 1))
-                                                 : m_sheet.cellText(row, 1);
-        const QList<ImportValue> values = rowValues(row, number);
+        const QString number = m_layout.numbered ? numbering.next(row, cells.value(0)) : cells.value(0);
+        const QList<ImportValue> values = rowValues(cells, number);
         bool keyMissing = false;
         for (const QString &field : m_layout.keyFields)
             keyMissing = keyMissing || fieldText(values, field).isEmpty();
         if (keyMissing && m_layout.missingKey == MissingKey::EndsImport) {
             result.endedAtRow = row;
-            break;
+            return false;
         }
         if (keyMissing && m_layout.missingKey == MissingKey::SkipsRow) {
             result.skippedRows << row;
-            continue;
+            return true;
         }
-        QString error;
-        if (writer.insert(row, InsertStatement::bound(values), &error)) {
-            ++result.inserted;
-            if (numbered)
-                numbers.insert(row, number);
-        } else {
+        queued.insert(row, {number, cells}); // before add(), which may write the batch
+        const QString refused = writer.add(row, InsertStatement::bound(values));
+        if (!refused.isEmpty()) {
+            queued.remove(row);
             ++result.failed;
-            result.failedRows << failure(row, values, error, db.dialect());
+            result.failedRows << failure(row, cells, values, refused, db.dialect());
         }
-        takeLost();
+        return true;
+    };
+
+    SheetRow row;
+    int next = 2; // rows the sheet does not have are blank
+    bool going = true;
+    while (going && m_sheet.nextRow(&row)) {
+        if (row.number < 2)
+            continue; // the header
+        for (; going && next < row.number; ++next)
+            going = importRow(next, noCells);
+        if (going)
+            going = importRow(row.number, row.cells);
+        next = row.number + 1;
+        if (going && m_options.stop && *m_options.stop) {
+            result.stopped = true;
+            result.unreadRows = qMax(0, lastRow - row.number);
+            break;
+        }
     }
-    writer.finish();
-    takeLost();
+    writer.flush();
+    if (!m_sheet.error().isEmpty())
+        result.readFailure = m_sheet.error();
     std::stable_sort(result.failedRows.begin(), result.failedRows.end(),
                      [](const FailedRow &a, const FailedRow &b) { return a.row < b.row; });
     result.elapsedMs = timer.elapsed();
@@ -193,7 +215,7 @@ ImportResult SheetImport::runFile(const QString &path, const SheetLayout &layout
                                   const SharedConnection &db, const ImportProgress &progress)
 {
     QString error;
-    const std::unique_ptr<SheetReader> sheet = SheetReader::open(path, &error);
+    const std::unique_ptr<SheetReader> sheet = SheetReader::openForward(path, &error);
     if (!sheet) {
         ImportResult result;
         result.error = error;

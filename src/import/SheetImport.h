@@ -8,28 +8,34 @@
 
 class SharedConnection;
 class SheetReader;
+struct SheetRow;
 
 struct SheetImportOptions {
     NumberingChoice numbering; // used by the layouts that number column 1
     QString operatorName;      // the signed-in operator (读者库.登记人 " 导入的")
     int batchSize = BatchWriter::kDefaultBatchSize;
+    int rowCount = 0;          // the sheet's last row when the caller counted it; 0: the
+                               // size the file declares, if any
+    const bool *stop = nullptr; // becomes true when the operator presses 停止
 };
 
 // The frame shared by the four spreadsheet imports: row 1 is the header and is never
-// imported; each row from 2 to the last row of the used range becomes one insert of the
-// layout's statement with every value bound, so a quote in any column is stored as it
-// stands. A refused row is reported and the others are kept.
+// imported; each row from 2 to the last row of the used range becomes one row of the
+// layout's table, every value bound, so a quote in any column is stored as it stands.
+// The sheet is read forward and written in batches (BatchWriter); a refused row is
+// reported with its reason and the others are kept.
 class SheetImport
 {
 public:
-    SheetImport(const SheetReader &sheet, const SheetLayout &layout, const SheetImportOptions &options);
+    SheetImport(SheetReader &sheet, const SheetLayout &layout, const SheetImportOptions &options);
 
     // The values of one sheet row in the statement's order, column 1 replaced by number.
-    QList<ImportValue> rowValues(int row, const QString &number) const;
+    QList<ImportValue> rowValues(const QStringList &cells, const QString &number) const;
     // The text of one field among those values.
     QString fieldText(const QList<ImportValue> &values, const QString &field) const;
 
-    ImportResult run(const SharedConnection &db, const ImportProgress &progress = {}) const;
+    // Reads the sheet's rows from where the reader stands and writes them.
+    ImportResult run(const SharedConnection &db, const ImportProgress &progress = {});
 
     // Opens the file (.xlsx, .xls, .csv) and runs the import; a file that cannot be read
     // gives a result with error set and nothing written.
@@ -42,11 +48,11 @@ public:
 
 private:
     ImportValue convert(const SheetColumn &column, const QString &cell) const;
-    bool isBlank(int row) const;
-    FailedRow failure(int row, const QList<ImportValue> &values, const QString &message,
+    bool isBlank(const QStringList &cells) const;
+    FailedRow failure(int row, const QStringList &cells, const QList<ImportValue> &values, const QString &message,
                       const SqlDialect &dialect) const;
 
-    const SheetReader &m_sheet;
+    SheetReader &m_sheet;
     const SheetLayout &m_layout;
     SheetImportOptions m_options;
     InsertStatement m_statement;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -125,7 +126,10 @@ SheetImportDialog::SheetImportDialog(SharedConnection &db, const LoginSession &s
     start->addWidget(m_setStartButton);
     start->addWidget(m_startNumberLabel);
     controls->addLayout(start);
-    controls->addWidget(m_importButton);
+    auto *run = new QHBoxLayout;
+    run->addWidget(m_importButton);
+    run->addWidget(stopButton());
+    controls->addLayout(run);
     controls->addWidget(m_progressBar);
     controls->addWidget(m_elapsedLabel);
     auto *buttons = new QHBoxLayout;
@@ -163,6 +167,8 @@ SheetImportDialog::SheetImportDialog(SharedConnection &db, const LoginSession &s
     m_importButton->setEnabled(false);
     m_fieldsList->addItems(window.layout->captions());
 
+    setTabOrder(m_importButton, stopButton());
+
     connect(m_customStartCheck, &QCheckBox::toggled, m_startNumberEdit, &QWidget::setEnabled);
     connect(m_setStartButton, &QPushButton::clicked, this, &SheetImportDialog::setStartNumber);
     connect(m_chooseButton, &QPushButton::clicked, this, &SheetImportDialog::chooseSheet);
@@ -188,18 +194,32 @@ void SheetImportDialog::chooseSheet()
     if (path.isEmpty())
         return;
     m_path = path;
+    // The size the sheet declares, else a first pass through it: the rows are not kept.
     QString error;
-    const std::unique_ptr<SheetReader> sheet = SheetReader::open(path, &error);
-    if (!sheet) {
+    SheetReader::Outline outline;
+    if (!SheetReader::outline(path, &outline, &error)) {
         m_importButton->setEnabled(false);
         Messages::warn(this, error);
         return;
     }
-    m_rowCountLabel->setText(QString::number(qMax(0, sheet->rowCount() - 1)) + QStringLiteral("条数据(行数)"));
-    m_columnCountLabel->setText(QString::number(sheet->columnCount()) + QStringLiteral("个项目(列数)"));
-    for (int c = 1; c <= sheet->columnCount(); ++c)
-        m_sheetHeadersList->addItem(sheet->cellText(1, c));
+    m_counted = {path, QFileInfo(path).size(), QFileInfo(path).lastModified(), outline.rows};
+    m_rowCountLabel->setText(QString::number(qMax(0, outline.rows - 1)) + QStringLiteral("条数据(行数)"));
+    m_columnCountLabel->setText(QString::number(outline.columns) + QStringLiteral("个项目(列数)"));
+    for (int c = 0; c < outline.columns; ++c)
+        m_sheetHeadersList->addItem(outline.header.value(c));
     m_importButton->setEnabled(true);
+}
+
+int SheetImportDialog::rowCount(QString *error)
+{
+    const QFileInfo file(m_path);
+    if (m_counted.path == m_path && m_counted.size == file.size() && m_counted.modified == file.lastModified())
+        return m_counted.rows;
+    SheetReader::Outline outline;
+    if (!SheetReader::outline(m_path, &outline, error))
+        return -1;
+    m_counted = {m_path, file.size(), file.lastModified(), outline.rows};
+    return outline.rows;
 }
 
 void SheetImportDialog::importSheet()
@@ -221,28 +241,41 @@ void SheetImportDialog::importSheet()
     }
     // The sheet is read again: it may have been changed and saved meanwhile.
     QString error;
-    const std::unique_ptr<SheetReader> sheet = SheetReader::open(m_path, &error);
+    const int rows = rowCount(&error);
+    const std::unique_ptr<SheetReader> sheet = rows < 0 ? nullptr : SheetReader::openForward(m_path, &error);
     if (!sheet) {
         Messages::warn(this, error);
         return;
     }
+    options.rowCount = rows;
+    options.stop = stopRequested();
     setRunning(true);
-    m_progressBar->setMaximum(qMax(1, sheet->rowCount()));
-    // The window keeps painting: events are handled every few rows.
+    m_progressBar->setMaximum(qMax(1, rows));
+    // The window keeps painting and the elapsed time moves: events are handled every
+    // tenth of a second.
+    QElapsedTimer started;
+    started.start();
     QElapsedTimer sincePaint;
     sincePaint.start();
     const ImportResult result =
         SheetImport(*sheet, *m_window.layout, options).run(m_db, [&](int row, int) {
             if (row % 50 == 0 || sincePaint.elapsed() > 100) {
                 m_progressBar->setValue(row);
+                if (m_window.showsElapsed)
+                    m_elapsedLabel->setText(QStringLiteral("时间:") + elapsedText(started.elapsed()));
                 QApplication::processEvents();
                 sincePaint.restart();
             }
         });
-    m_progressBar->setValue(m_progressBar->maximum());
+    m_progressBar->setValue(result.stopped ? result.lastRow : m_progressBar->maximum());
     setRunning(false);
     showResult(result);
-    Messages::info(this, QStringLiteral("完成!"));
+    if (result.stopped)
+        Messages::info(this, result.stoppedLine());
+    else if (!result.readFailure.isEmpty())
+        Messages::warn(this, result.readFailure);
+    else
+        Messages::info(this, QStringLiteral("完成!"));
     m_importButton->setEnabled(false);
 }
 

@@ -4,6 +4,8 @@
 
 #include "import/ImportDialogUi.h"
 
+#include <QDateTime>
+
 class LoginSession;
 class QCheckBox;
 class QLabel;
@@ -47,11 +49,20 @@ private:
     void exportFailedRows(); //  生成Excel
     void setStartNumber(); // 确定
     void showResult(const ImportResult &result);
+    // The sheet's last row: counted when it was chosen, again when it changed since; -1
+    // with *error when it cannot be read.
+    int rowCount(QString *error);
 
     SharedConnection &m_db;
     const LoginSession &m_session;
     SheetImportWindow m_window;
     QString m_path;
+    struct Counted {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        int rows = 0;
+    } m_counted;
 
     QPushButton *m_chooseButton, *m_importButton, *m_clearButton, *m_exitButton, *m_exportButton, *m_setStartButton;
     QListWidget *m_sheetHeadersList, *m_fieldsList;

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "readers/IncomeListWindowUi.h"
-#include "foundation/DayClock.h"
 #include "foundation/GridWidget.h"
 #include "foundation/Messages.h"
 #include "foundation/ReportPreviewDialog.h"
@@ -19,7 +18,7 @@ IncomeListWindow::IncomeListWindow(SharedConnection &db, LoginSession &, QWidget
     createGrid();
     setObjectName(QStringLiteral("ShouRuCountFm"));
     setWindowTitle(QStringLiteral("资金统计"));
-    createRange(this, QDate(2000, 1, 1), DayClock::today().addDays(1));
+    createRange(this);
 
     auto *top = new QHBoxLayout;
     addRange(top, this);

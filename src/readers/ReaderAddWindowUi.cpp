@@ -4,6 +4,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Pinyin.h"
 #include "foundation/SharedConnection.h"
+#include "foundation/WindowPartsUi.h"
 #include "readers/ReaderFormUi.h"
 #include "readers/ReaderRegistry.h"
 
@@ -54,6 +55,7 @@ ReaderAddWindow::ReaderAddWindow(SharedConnection &db, LoginSession &session, QW
     m_validUntilDate->setCalendarPopup(true);
     m_validUntilDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_validUntilDate->setMaximumDate(QDate(9999, 12, 31));
+    WindowParts::pickSectionOnClick(m_validUntilDate);
     m_remarkText = new QPlainTextEdit(this);
     m_remarkText->setObjectName(QStringLiteral("Memo1"));
     m_remarkText->setMaximumHeight(60);

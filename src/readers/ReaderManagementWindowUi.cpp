@@ -63,8 +63,9 @@ ReaderManagementWindow::ReaderManagementWindow(SharedConnection &db, LoginSessio
         d->setEnabled(false); // until 登记日期 is ticked
         return d;
     };
+    // The last 30 days and today (the to-date takes in its whole day).
     m_fromDate = dateBox("DTP1", DayClock::today().addDays(-30));
-    m_toDate = dateBox("DTP2", DayClock::today().addDays(1));
+    m_toDate = dateBox("DTP2", DayClock::today());
 
     QHBoxLayout *search = searchRow();
     search->addWidget(m_searchButton);

@@ -55,7 +55,9 @@ QDate defaultValidUntil()
 
 QString missingRequired(const ReaderForm &form)
 {
-    if (form.number.isEmpty() || form.name.isEmpty() || form.category.isEmpty())
+    // Blanks only count as empty: the row stores the boxes trimmed, and a number of
+    // blanks would reach the database as no number at all.
+    if (form.number.trimmed().isEmpty() || form.name.trimmed().isEmpty() || form.category.trimmed().isEmpty())
         return QStringLiteral("字体加重的项目必须填写!");
     return {};
 }

@@ -16,8 +16,8 @@ namespace ReaderRegistry {
 // The validity of a new reader: today plus 14600 days (about forty years).
 QDate defaultValidUntil();
 
-// The message when a required box (读者编号, 读者姓名, 类别) is empty, or an empty
-// text. A box holding only blanks counts as filled, as on the window.
+// The message when a required box (读者编号, 读者姓名, 类别) is empty or holds only
+// blanks, or an empty text.
 QString missingRequired(const ReaderForm &form);
 
 struct Registration {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "reftables/CodeTableEditor.h"
+#include "foundation/DuplicateName.h"
 #include "foundation/Schema.h"
 #include "foundation/SharedConnection.h"
 
@@ -127,6 +128,9 @@ QString CodeTableEditor::save(const QStringList &values)
     const QString name = values.value(0);
     if (name.isEmpty())
         return QStringLiteral("请填写完整！");
+    const QString nameColumn = m_table.columns.value(0);
+    if (DuplicateName::taken(m_db, m_table.table, nameColumn, name, m_pendingIsNew ? QVariant() : m_pendingKey))
+        return DuplicateName::message(name);
 
     QVariantList bound;
     QStringList columns;
@@ -135,20 +139,28 @@ QString CodeTableEditor::save(const QStringList &values)
         columns << m_table.columns[i];
         bound << (i > 0 && text.isEmpty() ? QVariant() : QVariant(text));
     }
-    if (m_pendingIsNew) {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        m_db.exec(QStringLiteral("insert into %1 (%2) values (%3)")
-                      .arg(m_table.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                  bound);
-    } else {
-        QStringList sets;
-        for (const QString &column : columns)
-            sets << column + QStringLiteral(" = ?");
-        const QString where = keyCondition(m_pendingKey, &bound);
-        m_db.exec(QStringLiteral("update %1 set %2 where %3").arg(m_table.table, sets.join(QStringLiteral(", ")), where),
-                  bound);
+    try {
+        if (m_pendingIsNew) {
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i)
+                marks << QStringLiteral("?");
+            m_db.exec(QStringLiteral("insert into %1 (%2) values (%3)")
+                          .arg(m_table.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                      bound);
+        } else {
+            QStringList sets;
+            for (const QString &column : columns)
+                sets << column + QStringLiteral(" = ?");
+            const QString where = keyCondition(m_pendingKey, &bound);
+            m_db.exec(
+                QStringLiteral("update %1 set %2 where %3").arg(m_table.table, sets.join(QStringLiteral(", ")), where),
+                bound);
+        }
+    } catch (const DatabaseError &e) {
+        // The name only: the one unique key of a code table.
+        if (DuplicateName::isUniqueViolation(e))
+            return DuplicateName::message(name);
+        throw;
     }
     const int fallback = m_pendingIsNew ? int(m_rows.size()) - 1 : m_current;
     m_pendingRow = -1;

@@ -36,10 +36,12 @@ public:
     void add();
     // 修改: the current row becomes the pending one; on an empty list, as 添加.
     void modify();
-    // 保存: "请填写完整！" when the name (the first value) is empty, staying in Editing.
+    // 保存: "请填写完整！" when the name (the first value) is empty, '"X"已经存在!' when
+    // another row holds it (checked first, and the engine's unique refusal of a row that
+    // another workstation wrote meanwhile said the same way); both stay in Editing.
     // Otherwise inserts or updates the row by its key, rereads, makes the saved row
     // current and returns to Browsing with an empty result. An empty optional value is
-    // stored as Null. Throws DatabaseError, staying in Editing.
+    // stored as Null. Throws DatabaseError (other refusals), staying in Editing.
     QString save(const QStringList &values);
     // 取消: drops the pending row or change; back to Browsing.
     void cancel();

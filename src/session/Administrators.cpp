@@ -1,11 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "session/Administrators.h"
+#include "foundation/DuplicateName.h"
 #include "foundation/SharedConnection.h"
 #include "foundation/SqlValues.h"
 
 #include <QSqlQuery>
 
 namespace Administrators {
+namespace {
+
+// Runs a write of the row named name; the engine's unique refusal (the name, the
+// table's one unique key) becomes the program's own.
+QString writeNamed(const SharedConnection &db, const QString &name, const QString &sql, const QVariantList &values)
+{
+    try {
+        db.exec(sql, values);
+    } catch (const DatabaseError &e) {
+        if (DuplicateName::isUniqueViolation(e))
+            return DuplicateName::message(name);
+        throw;
+    }
+    return QString();
+}
+
+} // namespace
 
 QString superName()
 {
@@ -73,6 +91,8 @@ QString insert(const SharedConnection &db, const Administrator &admin)
     const QString refusal = saveRefusal(admin);
     if (!refusal.isEmpty())
         return refusal;
+    if (DuplicateName::taken(db, QStringLiteral("管理员"), QStringLiteral("AdminName"), admin.name))
+        return DuplicateName::message(admin.name);
     QStringList columns{QStringLiteral("AdminName"), QStringLiteral("pwd")};
     QVariantList values{admin.name, factoryPassword()};
     for (const QString &column : rightColumns()) {
@@ -86,10 +106,10 @@ QString insert(const SharedConnection &db, const Administrator &admin)
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    db.exec(QStringLiteral("insert into 管理员 (%1) values (%2)")
-                .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            values);
-    return QString();
+    return writeNamed(db, admin.name,
+                      QStringLiteral("insert into 管理员 (%1) values (%2)")
+                          .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                      values);
 }
 
 QString update(const SharedConnection &db, const QString &oldName, const Administrator &admin)
@@ -100,6 +120,8 @@ QString update(const SharedConnection &db, const QString &oldName, const Adminis
     const QString refusal = saveRefusal(row);
     if (!refusal.isEmpty())
         return refusal;
+    if (DuplicateName::taken(db, QStringLiteral("管理员"), QStringLiteral("AdminName"), row.name, oldName))
+        return DuplicateName::message(row.name);
     QStringList sets{QStringLiteral("AdminName = ?")};
     QVariantList values{row.name};
     for (const RightBox &box : rightBoxes()) {
@@ -107,9 +129,9 @@ QString update(const SharedConnection &db, const QString &oldName, const Adminis
         values << QVariant(row.rights.value(box.column, false));
     }
     values << oldName;
-    db.exec(QStringLiteral("update 管理员 set %1 where AdminName = ?").arg(sets.join(QStringLiteral(", "))),
-            values);
-    return QString();
+    return writeNamed(db, row.name,
+                      QStringLiteral("update 管理员 set %1 where AdminName = ?").arg(sets.join(QStringLiteral(", "))),
+                      values);
 }
 
 QString deleteRefusal(const QString &name)

@@ -36,10 +36,13 @@ QList<Administrator> list(const SharedConnection &db);
 // Saving: "用户名必须填写！" when the name is empty, else empty.
 QString saveRefusal(const Administrator &admin);
 // A new operator: the password "8316", the boxes' rights as given, the rights without a
-// box false. Returns the refusal, or empty when written. Throws DatabaseError.
+// box false. Returns the refusal (saveRefusal(), or '"X"已经存在!' when another operator
+// has the name, also when another workstation wrote it meanwhile), or empty when
+// written. Throws DatabaseError.
 QString insert(const SharedConnection &db, const Administrator &admin);
 // Writes the name and the boxes' rights of the row named oldName; the super
-// administrator keeps its name whatever is given. Throws DatabaseError.
+// administrator keeps its name whatever is given. Refuses as insert() does. Throws
+// DatabaseError.
 QString update(const SharedConnection &db, const QString &oldName, const Administrator &admin);
 
 // Deleting: "超级管理员 不能删除！" for the super administrator, else empty.

@@ -4,6 +4,7 @@
 #include "foundation/Messages.h"
 #include "foundation/SharedConnection.h"
 #include "catalogue/BookAddWindowUi.h"
+#include "catalogue/OnlineTargetsWindowUi.h"
 #include "catalogue/RegistrationListWindowUi.h"
 #include "catalogue/BookManagementWindowUi.h"
 #include "catalogue/RecommendationWindowUi.h"
@@ -25,6 +26,7 @@
 #include "maintenance/CleanupWindowUi.h"
 #include "maintenance/DatabaseSettingsWindowUi.h"
 #include "maintenance/LibrarySettingsWindowUi.h"
+#include "maintenance/LocalSettingsWindowUi.h"
 #include "maintenance/UserGuide.h"
 #include "readers/ReaderAddWindowUi.h"
 #include "readers/ReaderCategoriesWindowUi.h"
@@ -110,12 +112,18 @@ MainWindow::MainWindow(SharedConnection &db, LoginSession &session, QWidget *par
         statusBar()->addWidget(label, 1);
     };
     panel(QStringLiteral("StatusPanel1"), c.softname);
-    panel(QStringLiteral("StatusPanel2"), c.tel);
+    panel(QStringLiteral("StatusPanel2"), AboutWindow::telephone(c.tel).isEmpty() ? QString() : c.tel);
     panel(QStringLiteral("StatusPanel3"), c.company + QLatin1Char(' ') + c.web);
     applyRights();
-    // The reminder opens the overdue list once the main window is up.
-    connect(this, &MainWindow::overdueReminderDue, this, [this] { openModal<OverdueListWindow>(this, m_db); },
-            Qt::QueuedConnection);
+    // The reminder opens the overdue list once the main window is up, and not again
+    // while a list is still open (from the menu or an earlier reminder).
+    connect(
+        this, &MainWindow::overdueReminderDue, this,
+        [this] {
+            if (!findChild<OverdueListWindow *>())
+                openModal<OverdueListWindow>(this, m_db);
+        },
+        Qt::QueuedConnection);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         // Back to the front after another program had it. Moving between the program's
@@ -174,6 +182,10 @@ void MainWindow::buildCommands()
     add(m2, QStringLiteral("备 份 数 据 库"), QStringLiteral("N_BackUp"), backup);
     add(m2, QStringLiteral("数 据 库 设 置"), QStringLiteral("N_SetData"),
         [this] { openModal<DatabaseSettingsWindow>(this, m_session); });
+    add(m2, QStringLiteral("本机设置"), QStringLiteral("N_LocalSet"), [this] { openModal<LocalSettingsWindow>(this); });
+    // 测试 of the target editor stays disabled until the Z39.50/SRU client's test is passed here.
+    add(m2, QStringLiteral("联机编目目标设置"), QStringLiteral("N_Z3950Target"),
+        [this] { openModal<OnlineTargetsWindow>(this, m_db, m_session, OnlineTargets::TargetTest()); });
     add(m2, QString(), QString(), {});
     add(m2, QStringLiteral("批处理数据"), QStringLiteral("N_BatchData"), [this] { openModal<BatchChangesWindow>(this, m_db); }, right(&Rights::qxadmin), Gate::Refuse,
         noRight);

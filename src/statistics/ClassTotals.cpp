@@ -20,8 +20,14 @@ QString checkTable(const QString &text, QString *message)
 
 QString statement(const QString &table)
 {
-    return QStringLiteral("select 分类,sum(数量) as 数量,%1 as 金额 from %2 group by 分类 order by 分类")
-        .arg(MoneySum::sql(QStringLiteral("数量*价格")), table);
+    // Grouped by the column first, so that classes compare as the column does (Latin
+    // letters without regard to case, on both engines); then Null, "" and blanks, each a
+    // group of its own there, are added up under the one caption.
+    return QStringLiteral("select 类名 as 分类,sum(数量) as 数量,%1 as 金额 from ("
+                          "select case when 分类 is null or trim(分类) = '' then '%2' else 分类 end as 类名,"
+                          "sum(数量) as 数量,%3 as 金额 from %4 group by 分类) as c "
+                          "group by 类名 order by case when 类名 = '%2' then 1 else 0 end,类名")
+        .arg(MoneySum::sql(QStringLiteral("金额")), kUnclassified, MoneySum::sql(QStringLiteral("数量*价格")), table);
 }
 
 QSqlQuery open(const SharedConnection &db, const QString &table)

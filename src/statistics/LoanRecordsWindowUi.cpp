@@ -54,8 +54,8 @@ LoanRecordsWindow::LoanRecordsWindow(SharedConnection &db, LoginSession &session
         d->setEnabled(false); // until its check box is ticked
         return d;
     };
-    // The "from" dates start at 3 March 2008, the "to" dates today.
-    const QDate start(2008, 3, 3);
+    // The "from" dates start at the first day of the month, the "to" dates today.
+    const QDate start = DayClock::firstOfMonth();
     m_lentFromDate = picker("DateTimePicker1", start);
     m_lentToDate = picker("DateTimePicker2", DayClock::today());
     m_returnedFromDate = picker("DateTimePicker3", start);

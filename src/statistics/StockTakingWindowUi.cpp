@@ -3,6 +3,7 @@
 #include "foundation/DayClock.h"
 #include "foundation/Messages.h"
 #include "foundation/SharedConnection.h"
+#include "foundation/WindowPartsUi.h"
 #include "statistics/StockTaking.h"
 
 #include <QDateEdit>
@@ -77,6 +78,7 @@ StockTakingWindow::StockTakingWindow(SharedConnection &db, QWidget *parent) : QD
     for (QDateEdit *d : {m_fromDate, m_toDate}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
+        WindowParts::pickSectionOnClick(d);
     }
     m_searchButton = new QPushButton(QStringLiteral("查询"), period);
     m_searchButton->setObjectName(QStringLiteral("Button1"));
@@ -115,9 +117,9 @@ StockTakingWindow::StockTakingWindow(SharedConnection &db, QWidget *parent) : QD
     connect(m_printButton, &QPushButton::clicked, this, &StockTakingWindow::printWindow);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
 
-    // On opening: today to tomorrow, the period counts, then the totals.
-    m_fromDate->setDate(DayClock::today());
-    m_toDate->setDate(DayClock::today().addDays(1));
+    // On opening: the first day of the month to today, the period counts, then the totals.
+    m_fromDate->setDate(DayClock::firstOfMonth());
+    m_toDate->setDate(DayClock::today());
     countPeriod();
     countTotals();
 }

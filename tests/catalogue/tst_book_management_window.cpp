@@ -72,9 +72,9 @@ private slots:
         BookManagementWindow w(t.db(), s);
         QCOMPARE(w.windowTitle(), QStringLiteral("图书资料管理"));
         QCOMPARE(listed(w.grid()), (QStringList{"A1", "A2", "B1"}));
-        QCOMPARE(child<QLabel>(&w, QStringLiteral("Label2"))->text(), QStringLiteral("总记录数:3 总数量:6 总价格:1234.5"));
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("Label2"))->text(), QStringLiteral("总记录数:3 在架数量:6 总价格:1234.5"));
         QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DTP1"))->date(), QDate(2024, 11, 8));
-        QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DTP2"))->date(), QDate(2024, 12, 9));
+        QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DTP2"))->date(), QDate(2024, 12, 8)); // today, a whole day
         QVERIFY(!child<QDateEdit>(&w, QStringLiteral("DTP1"))->isEnabled());
         QVERIFY(child<QRadioButton>(&w, QStringLiteral("RadioButton2"))->isChecked());
         QCOMPARE(w.grid()->footerText(QStringLiteral("编号")), QStringLiteral("3"));

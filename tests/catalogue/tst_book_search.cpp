@@ -59,7 +59,7 @@ private slots:
             QTest::addRow("%s typed field case", e) << e << "ISBN" << "750" << false << false << QStringList{"B3"};
             QTest::addRow("%s number column fuzzy", e) << e << "数量" << "7" << false << false << QStringList{"B2"};
             QTest::addRow("%s fuzzy in range", e) << e << "名称" << "数据" << false << true << QStringList{"B1", "B2"};
-            QTest::addRow("%s range only", e) << e << "" << " " << false << true << QStringList{"B1", "B2", "B4", "B6"};
+            QTest::addRow("%s range only", e) << e << "" << " " << false << true << QStringList{"B1", "B2", "B6"};
         }
     }
     void oneFieldSearch()
@@ -72,10 +72,10 @@ private slots:
         QFETCH(QStringList, expected);
         OPEN_TEST_DATABASE(t, engine);
         const QString tm = QStringLiteral("入库时间");
-        // The default range: today - 30 days to today + 1 day (its midnight).
+        // The default range: today - 30 days to today, both whole days (11-08 .. 12-08).
         storeBook(t.db(), QStringLiteral("B3"), {{QStringLiteral("名称"), QStringLiteral("大数据")}, {tm, at(9, 0, 0, 1)},
                                                  {QStringLiteral("isbn"), QStringLiteral("7506200007")}});
-        storeBook(t.db(), QStringLiteral("B2"), {{QStringLiteral("名称"), QStringLiteral("数据库")}, {tm, at(8, 23, 59)},
+        storeBook(t.db(), QStringLiteral("B2"), {{QStringLiteral("名称"), QStringLiteral("数据库")}, {tm, at(8, 23, 59, 59)},
                                                  {QStringLiteral("数量"), 7}});
         storeBook(t.db(), QStringLiteral("B1"), {{QStringLiteral("名称"), QStringLiteral("数据")}, {tm, at(1, 10, 0)}});
         storeBook(t.db(), QStringLiteral("B4"), {{QStringLiteral("名称"), QStringLiteral("It's \"SQL\"")}, {tm, at(9, 0, 0)}});
@@ -83,7 +83,7 @@ private slots:
                                                  {tm, QDateTime(QDate(2024, 11, 7), QTime(23, 59))}});
         storeBook(t.db(), QStringLiteral("B6"), {{QStringLiteral("名称"), QStringLiteral("新书")},
                                                  {tm, QDateTime(QDate(2024, 11, 8), QTime(0, 0))}});
-        BookQuery q{field, value, exact, range, DayClock::today().addDays(-30), DayClock::today().addDays(1)};
+        BookQuery q{field, value, exact, range, DayClock::today().addDays(-30), DayClock::today()};
         const SearchBuild b = books(q);
         QVERIFY2(b.ok, qPrintable(b.message));
         const QStringList found = numbers(t.db(), QStringLiteral("图书"), b.statement);
@@ -206,7 +206,7 @@ private slots:
         QTest::addColumn<QString>("label");
         for (const char *e : {"sqlite", "postgresql"}) {
             QTest::addRow("%s empty", e) << e << 0 << "总记录数:0";
-            QTest::addRow("%s full", e) << e << 3 << "总记录数:3 总数量:6 总价格:1234.5";
+            QTest::addRow("%s full", e) << e << 3 << "总记录数:3 在架数量:6 总价格:1234.5";
         }
     }
     void totals()

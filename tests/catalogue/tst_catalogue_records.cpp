@@ -305,8 +305,8 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("expected");
         for (const char *e : {"sqlite", "postgresql"}) {
-            // 1 to 8 December: a book of 8 December counts only when stamped at midnight.
-            QTest::addRow("%s books", e) << e << "图书" << QStringList{"B1", "B2"};
+            // 1 to 8 December takes in the whole of 8 December, not the 9th's midnight.
+            QTest::addRow("%s books", e) << e << "图书" << QStringList{"B1", "B2", "B3"};
             QTest::addRow("%s periodicals", e) << e << "期刊" << QStringList{"Q1", "Q2"};
         }
     }
@@ -321,6 +321,7 @@ private slots:
         storeBook(t.db(), QStringLiteral("B2"), {{tm, at(12, 8, 0, 0)}});
         storeBook(t.db(), QStringLiteral("B3"), {{tm, at(12, 8, 9, 30)}});
         storeBook(t.db(), QStringLiteral("B4"), {{tm, at(11, 30, 23, 59)}});
+        storeBook(t.db(), QStringLiteral("B5"), {{tm, at(12, 9)}});
         TestRows::insert(t.db(), QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q1")}, {tm, at(12, 8)}});
         TestRows::insert(t.db(), QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q2")}, {tm, at(12, 1)}});
         TestRows::insert(t.db(), QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q3")}, {tm, at(12, 9)}});
@@ -346,7 +347,9 @@ private slots:
         storeBook(t.db(), QStringLiteral("B2"), {{tm, at(8, 11, 9)}, {who, QStringLiteral("甲")}, {price, QStringLiteral("30")}});
         storeBook(t.db(), QStringLiteral("B3"), {{tm, at(8, 11, 9)}, {who, QStringLiteral("乙")}, {price, QStringLiteral("1")}});
         storeBook(t.db(), QStringLiteral("B4"), {{tm, at(9, 1, 9)}, {who, QStringLiteral("丙")}, {price, QStringLiteral("5")}});
-        const QDate from(2024, 8, 10), to(2024, 8, 12);
+        // To 11 August: the books of its morning are counted; the shown statement ends
+        // before the next day's midnight, as bound.
+        const QDate from(2024, 8, 10), to(2024, 8, 11);
         RowSet rows = RowSet::fetch(t.db(), kBooks, RegistrationList::perOperator(from, to));
         QCOMPARE(rows.columns(), (QStringList{"登记人", "记录数", "总价格"}));
         QMap<QString, QString> got;
@@ -356,7 +359,7 @@ private slots:
         QCOMPARE(got, (QMap<QString, QString>{{"甲", "2/42.5"}, {"乙", "1/1"}}));
         QCOMPARE(RegistrationList::perOperatorText(SqlDialect(QStringLiteral("a")), from, to),
                  QStringLiteral("SELECT 登记人, count(编号) AS 记录数, sum(价格) AS 总价格 FROM 图书 where "
-                                "入库时间>=#2024-08-10# and 入库时间<=#2024-08-12# GROUP BY 登记人"));
+                                "入库时间>=#2024-08-10# and 入库时间<#2024-08-12# GROUP BY 登记人"));
     }
 
     void periodicalRegistration_data() { TestDatabase::addEngines(); }

@@ -64,7 +64,8 @@ private slots:
         LoginSession s = session(t.db());
         PeriodicalAddWindow w(t.db(), s);
         QCOMPARE(w.windowTitle(), QStringLiteral("添加期刊---字体加重的项必须填写"));
-        QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DateTimePicker1"))->date(), QDate(2008, 3, 26));
+        // 出版时间 starts at today.
+        QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DateTimePicker1"))->date(), QDate(2024, 12, 8));
         // A barcode not stored changes nothing.
         type(&w, QStringLiteral("Edit3"), QStringLiteral("977'9"));
         enter(&w, QStringLiteral("Edit3"));
@@ -166,6 +167,24 @@ private slots:
         QCOMPARE(field(t.db(), kTable, QStringLiteral("DZ2402"), QStringLiteral("名称")).toString(), QStringLiteral("A读者"));
         QCOMPARE(field(t.db(), kTable, QStringLiteral("DZ2402"), QStringLiteral("py")).toString(), shifted);
         QCOMPARE(field(t.db(), kTable, QStringLiteral("DZ2402"), QStringLiteral("数量")).toInt(), 4);
+    }
+
+    // An issue without 入库时间 shows a blank date box and keeps no date when saved.
+    void emptyEntryDateStaysEmpty_data() { TestDatabase::addEngines(); }
+    void emptyEntryDateStaysEmpty()
+    {
+        QFETCH(QString, engine);
+        OPEN_TEST_DATABASE(t, engine);
+        storeFebruaryIssue(t.db());
+        MessageRecorder messages;
+        LoginSession s = session(t.db());
+        PeriodicalEditWindow w(t.db(), s, QStringLiteral("DZ2402"));
+        QVERIFY(child<QDateEdit>(&w, QStringLiteral("field_入库时间"))->text().trimmed().isEmpty());
+        type(&w, QStringLiteral("field_第几期"), QStringLiteral("5"));
+        click(&w, "saveButton");
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("保存完毕")});
+        QCOMPARE(field(t.db(), kTable, QStringLiteral("DZ2402"), QStringLiteral("第几期")).toString(), QStringLiteral("5"));
+        QVERIFY(field(t.db(), kTable, QStringLiteral("DZ2402"), QStringLiteral("入库时间")).isNull());
     }
 
     void managementIsModelessAndSingle()

@@ -8,6 +8,7 @@
 #include "WindowHelpers.h"
 #include "catalogue/OperatorEntryCountWindowUi.h"
 #include "catalogue/RegistrationListWindowUi.h"
+#include "foundation/DayClock.h"
 #include "foundation/ExcelExportUi.h"
 #include "foundation/GridWidget.h"
 
@@ -36,6 +37,7 @@ void storeRegistrations(const SharedConnection &db)
                                          {QStringLiteral("数量"), 1}});
     storeBook(db, QStringLiteral("B3"), {{tm, at(12, 8, 15, 30)}, {who, QStringLiteral("乙")}, {price, QStringLiteral("1")}});
     storeBook(db, QStringLiteral("B4"), {{tm, at(11, 30, 23, 59)}, {who, QStringLiteral("丙")}, {price, QStringLiteral("5")}});
+    storeBook(db, QStringLiteral("B5"), {{tm, at(12, 9)}, {who, QStringLiteral("丁")}, {price, QStringLiteral("7")}});
     TestRows::insert(db, QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q1")}, {tm, at(12, 8)}});
     TestRows::insert(db, QStringLiteral("期刊"), {{QStringLiteral("编号"), QStringLiteral("Q2")}, {tm, at(12, 1)}});
 }
@@ -51,14 +53,18 @@ class TestRegistrationWindows : public QObject
 {
     Q_OBJECT
 private slots:
+    // Today is 8 December: the ranges open at 1 to 8 December.
+    void init() { DayClock::setToday(QDate(2024, 12, 8)); }
+    void cleanup() { DayClock::setToday(QDate()); }
+
     void registrationList_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("periodicals");
         QTest::addColumn<QStringList>("expected");
         for (const char *e : {"sqlite", "postgresql"}) {
-            // Books carry the time of day: 8 December counts only at exactly midnight.
-            QTest::addRow("%s books", e) << e << false << QStringList{"B1", "B2"};
+            // The whole of 8 December counts, 15:30 included; the 9th's midnight does not.
+            QTest::addRow("%s books", e) << e << false << QStringList{"B1", "B2", "B3"};
             QTest::addRow("%s periodicals", e) << e << true << QStringList{"Q1", "Q2"};
         }
     }
@@ -73,7 +79,8 @@ private slots:
         LoginSession s = session(t.db());
         RegistrationListWindow w(t.db(), s);
         QCOMPARE(w.windowTitle(), QStringLiteral("资料入库登记信息统计"));
-        QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DateTimePicker1"))->date(), QDate(2008, 3, 10));
+        QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DateTimePicker1"))->date(), QDate(2024, 12, 1));
+        QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DateTimePicker2"))->date(), QDate(2024, 12, 8));
         QVERIFY(child<QRadioButton>(&w, QStringLiteral("RadioButton1"))->isChecked());
         if (periodicals)
             child<QRadioButton>(&w, QStringLiteral("RadioButton2"))->setChecked(true);
@@ -85,7 +92,7 @@ private slots:
         QCOMPARE(listed(w.grid()), expected);
         QVERIFY(messages.texts.isEmpty());
         if (!periodicals)
-            QCOMPARE(w.grid()->footerText(QStringLiteral("价格")), QStringLiteral("42.50"));
+            QCOMPARE(w.grid()->footerText(QStringLiteral("价格")), QStringLiteral("43.50"));
     }
 
     void reversedRangeWarns()
@@ -126,21 +133,23 @@ private slots:
         MessageRecorder messages;
         LoginSession s = session(t.db());
         OperatorEntryCountWindow w(t.db(), s);
-        QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DateTimePicker2"))->date(), QDate(2008, 8, 10));
+        QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DateTimePicker1"))->date(), QDate(2024, 12, 1));
+        QCOMPARE(child<QDateEdit>(&w, QStringLiteral("DateTimePicker2"))->date(), QDate(2024, 12, 8));
         QVERIFY(!w.grid()->isOpen()); // nothing is queried on opening
         child<QDateEdit>(&w, QStringLiteral("DateTimePicker1"))->setDate(QDate(2024, 12, 1));
         child<QDateEdit>(&w, QStringLiteral("DateTimePicker2"))->setDate(QDate(2024, 12, 8));
         child<QPushButton>(&w, QStringLiteral("Button1"))->click();
         const QString d = t.db().dialect().dateQuote();
         QCOMPARE(messages.texts, QStringList{QStringLiteral("SELECT 登记人, count(编号) AS 记录数, sum(价格) AS 总价格 FROM 图书 "
-                                                            "where 入库时间>=D2024-12-01D and 入库时间<=D2024-12-08D "
+                                                            "where 入库时间>=D2024-12-01D and 入库时间<D2024-12-09D "
                                                             "GROUP BY 登记人").replace(QLatin1Char('D'), d)});
         QMap<QString, QString> rows;
         for (int r = 0; r < w.grid()->rowCount(); ++r)
             rows.insert(w.grid()->text(r, QStringLiteral("登记人")),
                         w.grid()->text(r, QStringLiteral("记录数")) + QLatin1Char('/') + w.grid()->text(r, QStringLiteral("总价格")));
-        // 乙 registered only after midnight of the 8th, 丙 before the 1st: neither appears.
-        QCOMPARE(rows, (QMap<QString, QString>{{"甲", "2/42.50"}}));
+        // 乙 registered at 15:30 of the 8th appears; 丙 before the 1st and 丁 at the 9th's
+        // midnight do not.
+        QCOMPARE(rows, (QMap<QString, QString>{{"甲", "2/42.50"}, {"乙", "1/1.00"}}));
     }
 
     void printsAndExports()

@@ -168,6 +168,12 @@ private slots:
             auto row = [&e](const char *name) { return &QTest::newRow(qPrintable(e + QLatin1Char('/') + QLatin1String(name))); };
             *row("plain book") << e << "" << "" << QStringList{"B1"} << none << QStringList{"B1"} << "listed" << "" << 1;
             *row("by barcode") << e << "" << "" << QStringList{"B1"} << none << QStringList{"条形码=TMB1"} << "listed" << "" << 1;
+            *row("barcode scanned into the number box") << e << "" << "" << QStringList{"B1"} << none << QStringList{"TMB1"}
+                                                       << "listed" << "" << 1;
+            *row("number typed into the barcode box") << e << "" << "" << QStringList{"B1"} << none << QStringList{"条形码=B1"}
+                                                     << "listed" << "" << 1;
+            *row("\"n\" is no barcode") << e << "" << "" << QStringList{"B1;条形码=n"} << none << QStringList{"n"}
+                                       << "没有找到该图书的数据,请重新输入." << "" << 0;
             *row("book missing") << e << "" << "" << none << none << QStringList{"B1"}
                                  << "没有找到该图书的数据,请重新输入." << "" << 0;
             *row("periodical missing") << e << "" << "" << QStringList{"B1"} << none << QStringList{"期刊:B1"}
@@ -271,6 +277,83 @@ private slots:
         QCOMPARE(got, result);
         QCOMPARE(warned, warning);
         QCOMPARE(desk.pending().size(), pending);
+    }
+
+    // Which column found the item: the one chosen, else the other one; the one chosen
+    // wins when the text is in both.
+    void lookupFallsBackToOtherKey_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<QString>("found"); // 编号 of the rows
+        QTest::addColumn<QString>("key");   // the column that found them
+        for (const QString &e : engines()) {
+            auto row = [&e](const char *name) { return &QTest::newRow(qPrintable(e + QLatin1Char('/') + QLatin1String(name))); };
+            *row("number") << e << "B1" << "B1" << "编号";
+            *row("number beats barcode") << e << "B2" << "B2" << "编号";
+            *row("barcode in the number box") << e << "TS9" << "B2" << "条形码";
+            *row("barcode") << e << "条形码=B2" << "B1" << "条形码";
+            *row("number in the barcode box") << e << "条形码=B3" << "B3" << "编号";
+            *row("neither") << e << "X" << "" << "编号";
+        }
+    }
+    void lookupFallsBackToOtherKey()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, wanted);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        reader(db, QStringLiteral("R1"));
+        item(db, QStringLiteral("B1"), QStringLiteral("条形码=B2"));
+        item(db, QStringLiteral("B2"), QStringLiteral("条形码=TS9"));
+        item(db, QStringLiteral("B3"), QStringLiteral("条形码=TS8"));
+        const LoginSession s = session();
+        LendingDesk desk(db, s);
+        desk.lookUpReader(QStringLiteral("R1"));
+        const LendingDesk::Found f = lookUp(desk, wanted);
+        QStringList numbers;
+        for (const LendingItem &i : f.rows)
+            numbers << i.编号;
+        QTEST(numbers.join(QLatin1Char(',')), "found");
+        QTEST(ItemTables::column(f.key), "key");
+    }
+
+    // "数量不足." with every copy out tells when the first one is due back: the earliest
+    // due day of the item's open loans in its own table.
+    void noCopyLeftNamesEarliestDue_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QStringList>("loans"); // of item B1: "列=值;…"
+        QTest::addColumn<QString>("note");
+        const QString early = QStringLiteral("全部借出, 最早应还 2024-03-17");
+        for (const QString &e : engines()) {
+            auto row = [&e](const char *name) { return &QTest::newRow(qPrintable(e + QLatin1Char('/') + QLatin1String(name))); };
+            *row("no loans: copies gone otherwise") << e << QStringList() << "";
+            *row("one out") << e << QStringList{"应还日期=today+2"} << early;
+            *row("earliest of several") << e << QStringList{"应还日期=today+9", "应还日期=today+2", "应还日期=today+5"} << early;
+            *row("overdue one first") << e << QStringList{"应还日期=today+2", "应还日期=today-4"}
+                                      << "全部借出, 最早应还 2024-03-11";
+            *row("returned loans do not count") << e << QStringList{"应还日期=today-4;已还=是", "应还日期=today+2"} << early;
+            *row("a periodical's loans do not count") << e << QStringList{"应还日期=today-4;类别=期刊", "应还日期=today+2"} << early;
+        }
+    }
+    void noCopyLeftNamesEarliestDue()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QStringList, loans);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        reader(db, QStringLiteral("R1"));
+        item(db, QStringLiteral("B1"), QStringLiteral("数量=0"));
+        for (const QString &l : loans)
+            loan(db, QStringLiteral("R2"), QStringLiteral("B1"), l);
+        loan(db, QStringLiteral("R2"), QStringLiteral("B7"), QStringLiteral("应还日期=today-9"));
+        const LoginSession s = session();
+        LendingDesk desk(db, s);
+        desk.lookUpReader(QStringLiteral("R1"));
+        const LendingDesk::Admission a = desk.admit(lookUp(desk, QStringLiteral("B1")).rows.value(0));
+        QCOMPARE(a.message, QStringLiteral("数量不足."));
+        QTEST(a.note, "note");
     }
 
     void lookupSweepsLapsedReservations_data() { TestDatabase::addEngines(); }

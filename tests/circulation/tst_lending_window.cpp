@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The lending window offscreen on both engines: the scanner's way through it, its
-// refusals and warnings, the pickers, removing lines, printing, and F5/F6 with the
+// The lending window offscreen on both engines: the scanner's way through it from the
+// keyboard only, its refusals and warnings on the status line (or in boxes when the
+// workstation wants them), the pickers, removing lines, printing, and F5/F6 with the
 // return window.
 #include "CirculationFixtures.h"
 #include "MessageRecorder.h"
@@ -90,12 +91,14 @@ private slots:
         child<QRadioButton>(&w, "RadioButton2")->setChecked(true);
         QCOMPARE(child<QGroupBox>(&w, "GroupBox2")->title(), QStringLiteral("期刊"));
         scan(child<QLineEdit>(&w, "Edit2"), QStringLiteral("69002"));
-        QCOMPARE(lines(w), (QStringList{"B1|69001|红楼梦|图书|30|0.5|普通", "Q1|69002|读者|期刊|30|0.5|"}));
+        QCOMPARE(lines(w), (QStringList{"B1|69001|红楼梦|图书|30|0.5|普通|2024-04-14", "Q1|69002|读者|期刊|30|0.5||2024-04-14"}));
         QCOMPARE(child<QLabel>(&w, "countLabel")->text(), QStringLiteral("当前数量:2"));
         QVERIFY(messages.texts.isEmpty());
 
         QTest::mouseClick(child<QPushButton>(&w, "Button1"), Qt::LeftButton);
-        QCOMPARE(messages.texts, QStringList{QStringLiteral("借阅完毕!")});
+        QCOMPARE(w.statusText(), QStringLiteral("借阅完毕!  读者: R1 李四, 2 件, 应还日期 2024-04-14"));
+        QVERIFY(!w.statusIsRefusal());
+        QVERIFY(messages.texts.isEmpty());
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from 借出记录 where 读者编号=?"), {QStringLiteral("R1")}).toInt(), 2);
         QCOMPARE(cell(db, QStringLiteral("借出记录"), QStringLiteral("类别"), QStringLiteral("编号=?"), {QStringLiteral("Q1")}),
                  QStringLiteral("期刊"));
@@ -148,34 +151,42 @@ private slots:
         auto *edit1 = child<QLineEdit>(&w, "Edit1");
         auto *edit2 = child<QLineEdit>(&w, "Edit2");
 
+        // The refusals are said on the status line, in red; no box eats the next scan.
+        auto refused = [&w](const QString &expected) {
+            QCOMPARE(w.statusText(), expected);
+            QVERIFY(w.statusIsRefusal());
+        };
+
         // Items before a reader: refused, focus back to the reader box.
         scan(edit2, QStringLiteral("B1"));
-        QCOMPARE(messages.last(), QStringLiteral("请输入读者编号后按回车!"));
+        refused(QStringLiteral("请输入读者编号后按回车!"));
         QCOMPARE(w.focusWidget(), edit1);
         QTest::mouseClick(child<QPushButton>(&w, "Button1"), Qt::LeftButton);
-        QCOMPARE(messages.last(), QStringLiteral("请输入读者编号后按回车!"));
+        refused(QStringLiteral("请输入读者编号后按回车!"));
 
         scan(edit1, QStringLiteral("R2"));
-        QCOMPARE(messages.last(), QStringLiteral("该读者有效期是: 2024-03-14 ,已经超期,不能借阅."));
+        refused(QStringLiteral("该读者有效期是: 2024-03-14 ,已经超期,不能借阅."));
         QCOMPARE(text(&w, "DBEdit1"), QString());
         QCOMPARE(edit1->selectedText(), QStringLiteral("R2"));
         scan(edit1, QStringLiteral("nobody"));
-        QCOMPARE(messages.last(), QStringLiteral("没有该编号/卡号的读者资料,请检查输入的是否正确!"));
+        refused(QStringLiteral("没有该编号/卡号的读者资料,请检查输入的是否正确!"));
 
         scan(edit1, QStringLiteral("R1"));
-        messages.clear();
         scan(edit2, QStringLiteral("B3"));
-        QCOMPARE(messages.texts, QStringList{QStringLiteral("该资料不外借,请与图书馆管理员联系!")});
+        refused(QStringLiteral("该资料不外借,请与图书馆管理员联系!  按编号找到: B3 书名B3"));
         QCOMPARE(text(&w, "itemNumber"), QStringLiteral("B3")); // shown, not listed
         QCOMPARE(edit2->selectedText(), QStringLiteral("B3"));
         scan(edit2, QStringLiteral("B9"));
-        QCOMPARE(messages.last(), QStringLiteral("没有找到该图书的数据,请重新输入."));
+        refused(QStringLiteral("没有找到该图书的数据,请重新输入."));
+        QCOMPARE(text(&w, "itemNumber"), QString()); // B3 is no longer shown
+        QCOMPARE(text(&w, "itemName"), QString());
         scan(edit2, QStringLiteral("B1"));
-        scan(edit2, QStringLiteral("B1")); // silently once
-        messages.clear();
+        scan(edit2, QStringLiteral("B1")); // listed once, no refusal
+        QVERIFY(!w.statusIsRefusal());
         scan(edit2, QStringLiteral("B2"));
-        QCOMPARE(messages.texts, QStringList{QStringLiteral("提示:该读者超过借阅数量!")});
+        refused(QStringLiteral("提示:该读者超过借阅数量!  按编号找到: B2 书名B2, 应还日期 2024-04-14"));
         QCOMPARE(lines(w).size(), 2);
+        QVERIFY(messages.texts.isEmpty());
 
         // 取消 asks about the selected line; No keeps it, Yes removes it.
         child<QTreeWidget>(&w, "ListView1")->setCurrentItem(child<QTreeWidget>(&w, "ListView1")->topLevelItem(0));
@@ -216,7 +227,9 @@ private slots:
         scan(child<QLineEdit>(&w, "Edit2"), QStringLiteral("B2"));
         db.exec(QStringLiteral("update 图书 set 数量=0 where 编号=?"), {QStringLiteral("B1")});
         QTest::mouseClick(child<QPushButton>(&w, "Button1"), Qt::LeftButton);
-        QCOMPARE(messages.texts, QStringList{QStringLiteral("数量不足. 编号: B1, 名称: 书名B1")});
+        QCOMPARE(w.statusText(), QStringLiteral("数量不足. 编号: B1, 名称: 书名B1"));
+        QVERIFY(w.statusIsRefusal());
+        QVERIFY(messages.texts.isEmpty());
         QCOMPARE(lines(w).size(), 2);
         QCOMPARE(text(&w, "DBEdit1"), QStringLiteral("R1"));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from 借出记录")).toInt(), 0);
@@ -278,7 +291,7 @@ private slots:
         });
         scan(child<QLineEdit>(&w, "Edit2"), QStringLiteral("777"));
         QCOMPARE(shown, 2);
-        QCOMPARE(lines(w), QStringList{QStringLiteral("B2|777|第二本|图书|30|0|普通")});
+        QCOMPARE(lines(w), QStringList{QStringLiteral("B2|777|第二本|图书|30|0|普通|2024-04-14")});
     }
 
     // A double click on a box opens its picker; the pick is looked up at once.
@@ -317,7 +330,7 @@ private slots:
             emit child<GridWidget>(pick, "DBGrid1")->rowActivated(0);
         });
         QTest::mouseDClick(child<QLineEdit>(&w, "Edit2"), Qt::LeftButton);
-        QCOMPARE(lines(w), QStringList{QStringLiteral("B2|TMB2|边城|图书|30|0|普通")});
+        QCOMPARE(lines(w), QStringList{QStringLiteral("B2|TMB2|边城|图书|30|0|普通|2024-04-14")});
 
         // The reader's open loans.
         loan(db, QStringLiteral("R2"), QStringLiteral("B7"));
@@ -349,11 +362,177 @@ private slots:
         scan(child<QLineEdit>(&w, "Edit1"), QStringLiteral("R1"));
         scan(child<QLineEdit>(&w, "Edit2"), QStringLiteral("B1"));
         QTest::mouseClick(child<QPushButton>(&w, "Button1"), Qt::LeftButton);
-        QCOMPARE(messages.texts, QStringList{QStringLiteral("借阅完毕!")});
+        QVERIFY(w.statusText().startsWith(QStringLiteral("借阅完毕!")));
         QVERIFY(ReceiptPrinter::waitForIdle(5000));
         QFile f(s.config.posPort);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains(QByteArray::fromHex("313acea7b3c70d0a"))); // "1:围城" CR LF
+    }
+
+    // WinA "1": a reader and three items scanned and lent with F9, the hands never
+    // leaving the keyboard. The seeds focus 编号 while the labels carry barcodes, so two
+    // items come by their barcode through the number box; the third by its number.
+    void keyboardOnlyLending_data() { TestDatabase::addEngines(); }
+    void keyboardOnlyLending()
+    {
+        QFETCH(QString, engine);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        db.exec(QStringLiteral("update 读者类别 set 借阅天数=14"));
+        reader(db, QStringLiteral("R1"), QStringLiteral("读者姓名=王芳;CardId=C-1"));
+        item(db, QStringLiteral("B1"), QStringLiteral("名称=围城;条形码=TS000001"));
+        item(db, QStringLiteral("B2"), QStringLiteral("名称=边城;条形码=TS000002"));
+        item(db, QStringLiteral("B3"), QStringLiteral("名称=家;条形码=TS000003"));
+        MessageRecorder messages;
+        LoginSession s = session();
+        s.config.winA = QStringLiteral("1");
+        LendingWindow w(db, s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *itemBox = child<QLineEdit>(&w, "Edit2");
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&w, "Edit1"));
+        QCOMPARE(child<QPushButton>(&w, "Button1")->text(), QStringLiteral("借出[F9]"));
+
+        scanHere(QStringLiteral("C-1"));
+        QCOMPARE(text(&w, "DBEdit1"), QStringLiteral("R1"));
+        QCOMPARE(QApplication::focusWidget(), itemBox);
+        scanHere(QStringLiteral("TS000002"));
+        QCOMPARE(w.statusText(), QStringLiteral("按条形码找到: TS000002 边城, 应还日期 2024-03-29"));
+        // Each scan replaces the one before: the box's text is selected after a lookup.
+        QCOMPARE(itemBox->selectedText(), QStringLiteral("TS000002"));
+        scanHere(QStringLiteral("B1"));
+        QCOMPARE(w.statusText(), QStringLiteral("按编号找到: B1 围城, 应还日期 2024-03-29"));
+        scanHere(QStringLiteral("TS000003"));
+        QCOMPARE(itemBox->text(), QStringLiteral("TS000003"));
+        QCOMPARE(lines(w), (QStringList{"B2|TS000002|边城|图书|14|0|普通|2024-03-29", "B1|TS000001|围城|图书|14|0|普通|2024-03-29",
+                                        "B3|TS000003|家|图书|14|0|普通|2024-03-29"}));
+        pressHere(Qt::Key_F9);
+        QCOMPARE(w.statusText(), QStringLiteral("借阅完毕!  读者: R1 王芳, 3 件, 应还日期 2024-03-29"));
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from 借出记录 where 读者编号=? and 应还日期=?"),
+                           {QStringLiteral("R1"), QDate(2024, 3, 29)})
+                     .toInt(),
+                 3);
+        QVERIFY(lines(w).isEmpty());
+        // Ready for the next reader.
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&w, "Edit1"));
+    }
+
+    // Choosing the table or the key column leaves the focus in the item box with its
+    // text selected, so that the next scan lands there.
+    void choicesKeepFocusInItemBox_data()
+    {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("期刊") << "RadioButton2" << "期刊" << "编号";
+        QTest::newRow("图书") << "RadioButton1" << "图书" << "编号";
+        QTest::newRow("条形码") << "RadioButton4" << "图书" << "条形码";
+        QTest::newRow("编号") << "RadioButton3" << "图书" << "编号";
+    }
+    void choicesKeepFocusInItemBox()
+    {
+        QFETCH(QString, radio);
+        QFETCH(QString, title);
+        QFETCH(QString, key);
+        OPEN_TEST_DATABASE(t, QStringLiteral("sqlite"));
+        MessageRecorder messages;
+        LoginSession s = session();
+        s.config.winA = QStringLiteral("1");
+        LendingWindow w(t.db(), s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *itemBox = child<QLineEdit>(&w, "Edit2");
+        itemBox->setText(QStringLiteral("TS000009"));
+        QTest::mouseClick(child<QRadioButton>(&w, radio), Qt::LeftButton);
+        QVERIFY(child<QRadioButton>(&w, radio)->isChecked());
+        QCOMPARE(child<QGroupBox>(&w, "GroupBox2")->title(), title);
+        QCOMPARE(child<QLabel>(&w, "Label12")->text(), key);
+        QCOMPARE(QApplication::focusWidget(), itemBox);
+        QCOMPARE(itemBox->selectedText(), QStringLiteral("TS000009"));
+    }
+
+    // A workstation that wants the boxes (ScanMsgBox "1") gets them back, with the same
+    // texts; the status line says it too. Without it no box comes.
+    void scanMessageBoxes_data()
+    {
+        QTest::addColumn<QString>("scanMsgBox");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("status line only") << "0" << QStringList();
+        QTest::newRow("boxes back")
+            << "1" << QStringList{"没有找到该图书的数据,请重新输入.", "数量不足.", "借阅完毕!"};
+    }
+    void scanMessageBoxes()
+    {
+        QFETCH(QString, scanMsgBox);
+        QFETCH(QStringList, boxes);
+        OPEN_TEST_DATABASE(t, QStringLiteral("sqlite"));
+        SharedConnection &db = t.db();
+        reader(db, QStringLiteral("R1"));
+        reader(db, QStringLiteral("R2"));
+        item(db, QStringLiteral("B1"));
+        item(db, QStringLiteral("B2"), QStringLiteral("数量=0"));
+        // Both copies of B2 are out; the earlier one is due back first.
+        loan(db, QStringLiteral("R2"), QStringLiteral("B2"), QStringLiteral("应还日期=today+9"));
+        loan(db, QStringLiteral("R2"), QStringLiteral("B2"), QStringLiteral("应还日期=today+4"));
+        loan(db, QStringLiteral("R2"), QStringLiteral("B2"), QStringLiteral("应还日期=today+1;已还=是"));
+        MessageRecorder messages;
+        LoginSession s = session();
+        s.config.winA = QStringLiteral("1");
+        s.config.scanMsgBox = scanMsgBox;
+        LendingWindow w(db, s);
+        w.show();
+        scan(child<QLineEdit>(&w, "Edit1"), QStringLiteral("R1"));
+        scan(child<QLineEdit>(&w, "Edit2"), QStringLiteral("B7"));
+        QCOMPARE(w.statusText(), QStringLiteral("没有找到该图书的数据,请重新输入."));
+        scan(child<QLineEdit>(&w, "Edit2"), QStringLiteral("B2"));
+        QCOMPARE(w.statusText(), QStringLiteral("数量不足.  全部借出, 最早应还 2024-03-19  按编号找到: B2 书名B2"));
+        QVERIFY(w.statusIsRefusal());
+        scan(child<QLineEdit>(&w, "Edit2"), QStringLiteral("B1"));
+        QVERIFY(!w.statusIsRefusal());
+        QTest::mouseClick(child<QPushButton>(&w, "Button1"), Qt::LeftButton);
+        QVERIFY(w.statusText().startsWith(QStringLiteral("借阅完毕!  ")));
+        QCOMPARE(messages.texts, boxes);
+    }
+
+    // WinA not "1": Enter in the item box says on the status line how to look up.
+    void enterWithoutWinASaysHow()
+    {
+        OPEN_TEST_DATABASE(t, QStringLiteral("sqlite"));
+        reader(t.db(), QStringLiteral("R1"));
+        MessageRecorder messages;
+        LoginSession s = session();
+        LendingWindow w(t.db(), s);
+        w.show();
+        scan(child<QLineEdit>(&w, "Edit1"), QStringLiteral("R1"));
+        scan(child<QLineEdit>(&w, "Edit2"), QStringLiteral("B1"));
+        QVERIFY(w.statusText().contains(QStringLiteral("请按\"确定\"")));
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    // Lending never waits for the printer; a receipt that did not print is named.
+    void receiptFailureNamed()
+    {
+        OPEN_TEST_DATABASE(t, QStringLiteral("sqlite"));
+        SharedConnection &db = t.db();
+        reader(db, QStringLiteral("R1"));
+        item(db, QStringLiteral("B1"));
+        QTemporaryDir dir;
+        MessageRecorder messages;
+        LoginSession s = session();
+        s.config.winA = QStringLiteral("1");
+        s.config.posPort = dir.filePath(QStringLiteral("no-such-folder/pos.prn"));
+        LendingWindow w(db, s);
+        w.show();
+        child<QCheckBox>(&w, "CheckBox1")->setChecked(true);
+        scan(child<QLineEdit>(&w, "Edit1"), QStringLiteral("R1"));
+        scan(child<QLineEdit>(&w, "Edit2"), QStringLiteral("B1"));
+        QTest::mouseClick(child<QPushButton>(&w, "Button1"), Qt::LeftButton);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from 借出记录")).toInt(), 1);
+        QTRY_COMPARE(w.statusText(), QStringLiteral("借阅完毕!  读者: R1 读者R1, 1 件, 应还日期 2024-04-14  小票未能打印 (%1)")
+                                         .arg(s.config.posPort));
+        QVERIFY(w.statusIsRefusal());
+        QVERIFY(messages.texts.isEmpty());
     }
 
     // F6 opens the return window beside the lending window, F5 back; closing either

@@ -159,7 +159,8 @@ private slots:
     }
 
     // A port that cannot be opened, or a device that would make a writer wait for ever
-    // (a pipe nobody reads), neither stops nor holds up lending.
+    // (a pipe nobody reads), neither stops nor holds up lending; the failure is told
+    // afterwards, with the port, for the counter to name.
     void printerFaultNeverBlocksLending_data()
     {
         QTest::addColumn<QString>("engine");
@@ -191,6 +192,10 @@ private slots:
         LendingDesk desk(db, s);
         desk.lookUpReader(QStringLiteral("R1"));
         desk.admit(desk.findItems(ItemTable::Book, ItemKey::Number, QStringLiteral("B1")).rows.value(0));
+        QStringList failedPorts;
+        QObject receiver;
+        connect(&ReceiptPrinter::failures(), &ReceiptFailures::failed, &receiver,
+                [&failedPorts](const QString &failedPort) { failedPorts << failedPort; });
         QElapsedTimer timer;
         timer.start();
         const LendingDesk::LendResult r = desk.lend(true);
@@ -199,6 +204,7 @@ private slots:
         QCOMPARE(r.message, QStringLiteral("借阅完毕!"));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from 借出记录")).toInt(), 1);
         QVERIFY(ReceiptPrinter::waitForIdle(5000));
+        QTRY_COMPARE(failedPorts, QStringList{s.config.posPort});
         // The test print reports such a port.
         QString error;
         QVERIFY(!ReceiptPrinter::sendAndWait(s.config.posPort, Receipt::line(QStringLiteral("x")), 3000, &error));

@@ -100,6 +100,7 @@ private slots:
         loan(db, QStringLiteral("R2"), QStringLiteral("B1"));
         loan(db, QStringLiteral("R1"), QStringLiteral("B1"));
         loan(db, QStringLiteral("R1"), QStringLiteral("B3"), QStringLiteral("已还=是"));
+        loan(db, QStringLiteral("R2"), QStringLiteral("B5"), QStringLiteral("条形码=n"));
         const LoginSession s = session();
         ReturnDesk desk(db, s);
         const ReturnDesk::Found none = desk.search({}, {}, {});
@@ -112,6 +113,22 @@ private slots:
         QCOMPARE(ids(desk.search(QStringLiteral("B1"), {}, QStringLiteral("R1")).rows), (QStringList{"B1"}));
         QCOMPARE(ids(desk.search(QStringLiteral("B3"), {}, {}).rows), QStringList());
         QCOMPARE(ids(desk.search(QStringLiteral("B1 "), {}, {}).rows), QStringList());
+        QVERIFY(!desk.search(QStringLiteral("B1"), {}, {}).otherKey);
+
+        // A barcode in the number box finds its loan by 条形码, and the reverse; the other
+        // criteria still apply.
+        const ReturnDesk::Found byBarcode = desk.search(QStringLiteral("TMB2"), {}, {});
+        QCOMPARE(ids(byBarcode.rows), QStringList{"B2"});
+        QVERIFY(byBarcode.otherKey);
+        QCOMPARE(ids(desk.search({}, QStringLiteral("B2"), {}).rows), QStringList{"B2"});
+        QCOMPARE(desk.search(QStringLiteral("TMB1"), {}, QStringLiteral("R1")).rows.size(), 1);
+        QCOMPARE(desk.search(QStringLiteral("TMB1"), {}, QStringLiteral("R1")).rows.first().读者编号, QStringLiteral("R1"));
+        QCOMPARE(ids(desk.search(QStringLiteral("TMB2"), {}, QStringLiteral("R2")).rows), QStringList());
+        QCOMPARE(ids(desk.search(QStringLiteral("TMB3"), {}, {}).rows), QStringList()); // returned
+        // "n" means no barcode: it is never looked up as one; both boxes given: no guess.
+        QCOMPARE(ids(desk.search(QStringLiteral("n"), {}, {}).rows), QStringList());
+        QCOMPARE(ids(desk.search(QStringLiteral("TMB2"), QStringLiteral("TMB2"), {}).rows), QStringList());
+        QVERIFY(ReturnDesk::otherKeyQuery(QStringLiteral(" "), {}, {}).sql.isEmpty());
         const ReturnDesk::Found empty = desk.search(QStringLiteral("nothing"), {}, {});
         QVERIFY(empty.ok);
         QVERIFY(empty.message.isEmpty());
@@ -148,6 +165,8 @@ private slots:
                                                 << "1|0.25|0|1|1|0.75";
             *row("days and rent typed over") << e << "11" << overdue << "卡内金额=20;未还数量=1" << "完好" << "5" << "2.5"
                                              << "5|2.5|0.3|1|0|17.2";
+            *row("zero days typed") << e << "11" << overdue << "卡内金额=20;未还数量=1" << "完好" << "0" << "0"
+                                    << "0|0|0.3|1|0|19.7";
             *row("rent not a number") << e << "11" << overdue << "卡内金额=20;未还数量=1" << "完好" << "" << "abc"
                                       << "10|0|0.3|1|0|19.7";
             *row("lost stays off the shelf") << e << "00" << "" << "未还数量=1" << "丢失" << "" << "" << "1|null|null|0|0|0";
@@ -236,6 +255,7 @@ private slots:
         for (const QString &e : engines()) {
             QTest::newRow(qPrintable(e + QStringLiteral("/days not whole"))) << e << "days" << "3.5" << "\"3.5\"不是有效的整数值";
             QTest::newRow(qPrintable(e + QStringLiteral("/days empty"))) << e << "days" << "" << "\"\"不是有效的整数值";
+            QTest::newRow(qPrintable(e + QStringLiteral("/days negative"))) << e << "days" << "-3" << "实际租期必须是0或正整数!";
             QTest::newRow(qPrintable(e + QStringLiteral("/compensation not money"))) << e << "compensation" << "十元"
                                                                                     << "\"十元\"不是有效的赔偿金额";
             QTest::newRow(qPrintable(e + QStringLiteral("/returned elsewhere meanwhile"))) << e << "again" << ""

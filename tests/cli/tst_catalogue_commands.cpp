@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// bookctl add-book, books, add-periodical, periodicals and per-operator, run as a
+// bookctl add-book, edit-book, books, add-periodical, periodicals and per-operator, run as a
 // separate process against a fresh database of either engine.
 #include "BookCtl.h"
 #include "TestDatabase.h"
@@ -132,6 +132,85 @@ private slots:
         QCOMPARE(t.db().scalar(QStringLiteral("select count(*) from 图书")).toInt(), 0);
     }
 
+    // edit-book saves as the editing window does: the set boxes only, py as stored, an
+    // empty 物品级别 becomes 普通, an empty 入库时间 stays empty; the window's right and
+    // boxes; the row after the edit printed.
+    void editBook_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QStringList>("expected"); // column=value of the printed row ("null" for Null), or the message
+        for (const char *e : {"sqlite", "postgresql"}) {
+            const QString en = QString::fromLatin1(e);
+            QTest::addRow("%s title and author", e)
+                << en << QStringList{"--set", "名称=It's \"新\"", "--set", "作者=某人"} << 0
+                << QStringList{"编号=A1", "名称=It's \"新\"", "作者=某人", "py=SJK", "物品级别=普通", "入库时间=null",
+                               "数量=3", "价格=12.5"};
+            QTest::addRow("%s entry date", e) << en << QStringList{"--set", "入库时间=2024-12-08"} << 0
+                                              << QStringList{"入库时间=2024-12-08 00:00:00", "名称=数据库"};
+            QTest::addRow("%s number and price", e) << en << QStringList{"--set", "编号=A9", "--set", "价格=30.25"} << 0
+                                                    << QStringList{"编号=A9", "价格=30.25"};
+            QTest::addRow("%s item in another case", e) << en << QStringList{"--item", "a1", "--set", "ISBN=7-302"} << 0
+                                                        << QStringList{"编号=A1", "isbn=7-302"};
+            QTest::addRow("%s no such book", e) << en << QStringList{"--item", "Z9", "--set", "作者=x"} << 1
+                                                << QStringList{"没有找到编号为Z9的图书."};
+            QTest::addRow("%s without the right", e) << en << QStringList{"--operator", "小王", "--set", "作者=x"} << 1
+                                                     << QStringList{"没有权限!"};
+            QTest::addRow("%s stock", e) << en << QStringList{"--set", "数量=9"} << 1
+                                         << QStringList{"编辑窗口没有这个字段: 数量"};
+            QTest::addRow("%s py", e) << en << QStringList{"--set", "py=X"} << 1 << QStringList{"编辑窗口没有这个字段: py"};
+            QTest::addRow("%s price keys", e) << en << QStringList{"--set", "价格=-5"} << 1
+                                              << QStringList{"价格只能填写数字和小数点: -5"};
+            QTest::addRow("%s bad date", e) << en << QStringList{"--set", "入库时间=2024-02-30"} << 1
+                                            << QStringList{"入库时间不是日期(yyyy-mm-dd): 2024-02-30"};
+            QTest::addRow("%s number taken", e) << en << QStringList{"--set", "编号=B1"} << 1 << QStringList{};
+            QTest::addRow("%s malformed set", e) << en << QStringList{"--set", "作者"} << 2 << QStringList{};
+            QTest::addRow("%s no item", e) << en << QStringList{"--item", "", "--set", "作者=x"} << 2 << QStringList{};
+        }
+    }
+    void editBook()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QStringList, args);
+        QFETCH(int, exit);
+        QFETCH(QStringList, expected);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        db.exec(QStringLiteral("insert into 管理员 (AdminName, pwd, qxbkxg) values (?, ?, ?)"),
+                {QStringLiteral("小王"), QStringLiteral("1"), false});
+        db.exec(QStringLiteral("insert into 图书 (编号, 名称, py, 数量, 价格, 物品级别) values (?,?,?,?,?,?)"),
+                {QStringLiteral("A1"), QStringLiteral("数据库"), QStringLiteral("SJK"), 3, QStringLiteral("12.5"), QString()});
+        db.exec(QStringLiteral("insert into 图书 (编号, 名称) values ('B1', '另一本')"));
+        QStringList full{"edit-book"};
+        if (!args.contains(QStringLiteral("--operator")))
+            full << "--operator" << kAdmin;
+        if (!args.contains(QStringLiteral("--item")))
+            full << "--item" << "A1";
+        const Run r = Bookctl(t)(full + args);
+        QCOMPARE(r.status, exit);
+        if (exit != 0) {
+            if (exit == 1)
+                QVERIFY(!r.json.value("message").toString().isEmpty()); // the engine's own, where none is given
+            if (!expected.isEmpty())
+                QCOMPARE(r.json.value("message").toString(), expected.first());
+            QCOMPARE(db.scalar(QStringLiteral("select 名称 from 图书 where 编号='A1'")).toString(), QStringLiteral("数据库"));
+            QVERIFY(db.scalar(QStringLiteral("select 入库时间 from 图书 where 编号='A1'")).isNull());
+            return;
+        }
+        const QJsonArray rows = r.json.value("rows").toArray();
+        QCOMPARE(rows.size(), 1);
+        const QJsonObject row = rows.first().toObject();
+        for (const QString &pair : expected) {
+            const QJsonValue v = row.value(pair.section(QLatin1Char('='), 0, 0));
+            const QString shown = v.isNull() ? QStringLiteral("null")
+                                  : v.isDouble() ? QString::number(v.toDouble())
+                                                 : v.toString();
+            QCOMPARE(shown, pair.section(QLatin1Char('='), 1));
+        }
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from 图书")).toInt(), 2);
+    }
+
     void searches_data()
     {
         QTest::addColumn<QString>("engine");
@@ -146,6 +225,9 @@ private slots:
             QTest::addRow("%s range", e) << e << QStringList{"--field", "名称", "--value", "数据", "--from", "2024-12-08",
                                                          "--to", "2024-12-09"}
                                         << 0 << QStringList{"A100", "A1000"};
+            QTest::addRow("%s range of today alone", e)
+                << e << QStringList{"--field", "名称", "--value", "数据", "--from", "2024-12-08", "--to", "2024-12-08"} << 0
+                << QStringList{"A100", "A1000"};
             QTest::addRow("%s range excludes", e) << e << QStringList{"--field", "名称", "--value", "数据", "--from",
                                                                   "2024-12-09", "--to", "2024-12-10"}
                                                  << 0 << QStringList{};
@@ -204,6 +286,13 @@ private slots:
         QCOMPARE(row.value("出版时间").toString(), QStringLiteral("2024-05-01"));
         QCOMPARE(row.value("ISSN").toString(), QStringLiteral("1005-1805"));
         QCOMPARE(row.value("入库时间").toString(), QStringLiteral("2024-12-08 00:00:00"));
+        // Without 出版时间 the issue is dated today, where the window's picker starts.
+        QCOMPARE(bookctl({"add-periodical", "--operator", kAdmin, "--set", "编号=Q3", "--set", "名称=刊三", "--set",
+                          "条形码=978"})
+                     .status,
+                 0);
+        r = bookctl({"periodicals", "--field", "编号", "--value", "Q3", "--exact"});
+        QCOMPARE(r.json.value("rows").toArray().first().toObject().value("出版时间").toString(), QStringLiteral("2024-12-08"));
 
         bookctl({"add-book", "--operator", kAdmin, "--set", "编号=A1", "--set", "名称=x", "--set", "价格=12.5"});
         bookctl({"add-book", "--operator", kAdmin, "--set", "编号=A2", "--set", "名称=x", "--set", "价格=30"});
@@ -211,6 +300,8 @@ private slots:
         QCOMPARE(r.status, 0);
         QCOMPARE(QJsonDocument(r.json.value("rows").toArray()).toJson(QJsonDocument::Compact),
                  QStringLiteral("[{\"总价格\":\"42.5\",\"登记人\":\"超级管理员\",\"记录数\":2}]").toUtf8());
+        r = bookctl({"per-operator", "--from", "2024-12-08", "--to", "2024-12-08"});
+        QCOMPARE(r.json.value("rows").toArray().size(), 1); // today takes in its whole day
         r = bookctl({"per-operator", "--from", "2024-12-09", "--to", "2024-12-10"});
         QCOMPARE(r.json.value("rows").toArray().size(), 0);
         QCOMPARE(bookctl({"per-operator", "--from", "x", "--to", "2024-12-10"}).status, 2);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// bookctl add-reader, topup, charge, income and readers against both engines.
+// bookctl add-reader, edit-reader, topup, charge, income and readers against both engines.
 #include "BookCtl.h"
 #include "TestDatabase.h"
 #include "foundation/Money.h"
@@ -108,6 +108,90 @@ private slots:
         QCOMPARE(t.db().scalar(QStringLiteral("select count(*) from 读者库")).toInt(), 0);
     }
 
+    // edit-reader saves as the editing window does: py only for a changed name, the
+    // password as typed but printed "***", the other columns as they were; the window's
+    // right, its boxes only, the reader by number.
+    void editReader_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("expected"); // column=value of the printed row, or the message
+        QTest::addColumn<QString>("password");     // stored afterwards
+        for (const char *e : {"sqlite", "postgresql"}) {
+            const QString en = QString::fromLatin1(e);
+            QTest::addRow("%s name and phone", e)
+                << en << QStringList{"--set", "读者姓名=李四", "--set", "联系电话=123"} << 0
+                << QStringList{"读者编号=R1", "读者姓名=李四", "py=LS", "联系电话=123", "状态=挂失", "卡内金额=50", "密码=***"}
+                << "secret";
+            QTest::addRow("%s phone only keeps py", e)
+                << en << QStringList{"--set", "联系电话=9", "--set", "住址=O'Neil \"楼\""} << 0
+                << QStringList{"读者姓名=张三", "py=zs-import", "住址=O'Neil \"楼\""} << "secret";
+            QTest::addRow("%s password", e) << en << QStringList{"--set", "密码= new pw "} << 0
+                                            << QStringList{"py=zs-import", "密码=***"} << " new pw ";
+            QTest::addRow("%s number and dates", e)
+                << en
+                << QStringList{"--set", "读者编号=R9", "--set", "有效期=2030-06-30", "--set", "登记日期=2024-01-02 08:30:00"}
+                << 0 << QStringList{"读者编号=R9", "有效期=2030-06-30", "登记日期=2024-01-02 08:30:00"} << "secret";
+            QTest::addRow("%s reader in another letter case", e)
+                << en << QStringList{"--reader", "r1", "--set", "类别=普通"} << 0 << QStringList{"读者编号=R1", "类别=普通"}
+                << "secret";
+            QTest::addRow("%s no such reader", e) << en << QStringList{"--reader", "R7", "--set", "联系电话=1"} << 1
+                                                  << QStringList{"没有找到对应的记录!"} << "secret";
+            QTest::addRow("%s without the right", e)
+                << en << QStringList{"--operator", "编辑员", "--set", "联系电话=1"} << 1 << QStringList{"没有权限!"}
+                << "secret";
+            // Only the window's boxes: 状态, py and 卡内金额 are not edited there.
+            for (const char *column : {"状态=正常", "py=X", "卡内金额=100", "未还数量=0"})
+                QTest::addRow("%s %s", e, column) << en << QStringList{"--set", QString::fromUtf8(column)} << 2
+                                                  << QStringList{} << "secret";
+            QTest::addRow("%s bad date", e) << en << QStringList{"--set", "有效期=2030-02-30"} << 2 << QStringList{}
+                                            << "secret";
+            QTest::addRow("%s no reader", e) << en << QStringList{"--reader", "", "--set", "联系电话=1"} << 2
+                                             << QStringList{} << "secret";
+        }
+    }
+    void editReader()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, password);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        db.exec(QStringLiteral("insert into 管理员 (AdminName, pwd, qxrdxg) values (?, ?, ?)"),
+                {QStringLiteral("编辑员"), QStringLiteral("1"), false});
+        db.exec(QStringLiteral("insert into 读者库 (读者编号, 读者姓名, py, 密码, 状态, 卡内金额, 类别) "
+                               "values ('R1', '张三', 'zs-import', 'secret', '挂失', 50, '学生')"));
+        QStringList full{"edit-reader"};
+        if (!args.contains(QStringLiteral("--operator")))
+            full << "--operator" << op;
+        if (!args.contains(QStringLiteral("--reader")))
+            full << "--reader" << "R1";
+        const Run r = bookctl(t, full + args);
+        QCOMPARE(r.status, status);
+        QCOMPARE(db.scalar(QStringLiteral("select 密码 from 读者库")).toString(), password);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from 读者库")).toInt(), 1);
+        if (status != 0) {
+            if (status == 1)
+                QCOMPARE(r.json.value("message").toString(), expected.first());
+            QCOMPARE(db.scalar(QStringLiteral("select 读者编号 from 读者库")).toString(), QStringLiteral("R1"));
+            QCOMPARE(db.scalar(QStringLiteral("select 联系电话 from 读者库")).toString(), QString());
+            return;
+        }
+        QCOMPARE(r.json.value("ok").toBool(), true);
+        const QJsonArray rows = r.json.value("rows").toArray();
+        QCOMPARE(rows.size(), 1);
+        const QJsonObject row = rows.first().toObject();
+        QVERIFY(row.contains("CardId"));
+        for (const QString &pair : expected) {
+            const QString column = pair.section(QLatin1Char('='), 0, 0);
+            const QJsonValue v = row.value(column);
+            QCOMPARE(v.isDouble() ? QString::number(v.toDouble()) : v.toString(), pair.section(QLatin1Char('='), 1));
+        }
+    }
+
     void topupAndRefund_data()
     {
         QTest::addColumn<QString>("engine");
@@ -160,7 +244,7 @@ private slots:
         }
     }
 
-    // Charges and top-ups listed from midnight to midnight with their sum.
+    // Charges and top-ups listed for whole days with their sum.
     void chargeAndIncome_data() { TestDatabase::addEngines(); }
     void chargeAndIncome()
     {
@@ -189,12 +273,16 @@ private slots:
         QVERIFY(first.value("读者编号").isNull());
         QVERIFY(first.value("id").isDouble());
 
-        // To today: today's stamped rows are after midnight and left out.
+        // To today: today's stamped rows are in; to yesterday they are not.
         r = bookctl(t, {"income", "--from", "2000-01-01", "--to", "2024-12-08"});
+        QCOMPARE(r.json.value("rows").toArray().size(), 3);
+        QCOMPARE(r.json.value("sum").toString(), QStringLiteral("13.5"));
+        r = bookctl(t, {"income", "--from", "2000-01-01", "--to", "2024-12-07"});
         QCOMPARE(r.json.value("rows").toArray().size(), 0);
         QCOMPARE(r.json.value("sum").toString(), QStringLiteral("0"));
-        // The default range ends tomorrow.
+        // The default range is the window's: the first day of the month to today.
         QCOMPARE(bookctl(t, {"income"}).json.value("rows").toArray().size(), 3);
+        QCOMPARE(bookctl(t, {"income"}, QStringLiteral("2025-01-02")).json.value("rows").toArray().size(), 0);
     }
 
     void readerSearch_data()
@@ -250,6 +338,7 @@ private slots:
         QVERIFY(row.contains("CardId"));
         QCOMPARE(row.value("登记日期").toString(), QStringLiteral("2024-12-08 09:30:00"));
         QCOMPARE(row.value("卡内金额").toString(), QStringLiteral("0"));
+        QCOMPARE(row.value("密码").toString(), QStringLiteral("***")); // never the password itself
     }
 };
 

@@ -155,7 +155,7 @@ private slots:
         addLoans(t.db());
         addBook(t.db(), "0001", "甲", 0, 4, {}, "综合", QDateTime(QDate(2024, 12, 8), QTime(11, 0)));
 
-        // Without dates: today and tomorrow, as the window opens.
+        // Without dates: the first day of the month to today, as the window opens.
         Run r = bookctl(t, {"counts"});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.json.keys().size(), 14);
@@ -171,6 +171,12 @@ private slots:
         QCOMPARE(r.json.value("借出次数").toInt(), 1);
         QCOMPARE(r.json.value("租金收入").toString(), QStringLiteral("0"));
         QCOMPARE(r.json.value("历史借出总数").toInt(), 3);
+
+        // On 30 November the month so far holds its loan and return, not December's.
+        r = bookctl(t, {"counts"}, QStringLiteral("2024-11-30"));
+        QCOMPARE(r.json.value("借出次数").toInt(), 1);
+        QCOMPARE(r.json.value("归还次数").toInt(), 1);
+        QCOMPARE(r.json.value("图书入库数").toInt(), 0);
 
         QCOMPARE(bookctl(t, {"counts", "--from", "2024-11-01"}).status, 2);
     }

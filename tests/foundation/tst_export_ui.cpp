@@ -9,7 +9,10 @@
 #include "foundation/Messages.h"
 #include "foundation/SharedConnection.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestExportUi : public QObject
@@ -48,6 +51,77 @@ private slots:
         QCOMPARE(m_opener.opened.size(), 1);
         QVERIFY(QFile(m_opener.opened.first()).size() > 0);
         QFile::remove(m_opener.opened.first());
+    }
+
+    // What the operator is told after an export: nothing when a program took the file;
+    // where the file is, as information, when none did; a failure as a warning titled 错误.
+    void announcement_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<bool>("programOpens");
+        QTest::addColumn<bool>("folderExists");
+        QTest::addColumn<QString>("kind"); // empty: no message
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("textStart");
+        for (const bool list : {false, true}) {
+            const char *what = list ? "list" : "query";
+            QTest::addRow("%s opened", what) << list << true << true << QString() << QString() << QString();
+            QTest::addRow("%s without a program", what)
+                << list << false << true << "information" << "提示"
+                << (list ? "NO excel ！文件已保存在: " : "系统没有可以打开Excel文件的程序，不能打开导出的Excel！文件已保存在: ");
+            QTest::addRow("%s not written", what) << list << true << false << "warning" << "错误" << QString();
+        }
+    }
+    void announcement()
+    {
+        QFETCH(bool, list);
+        QFETCH(bool, programOpens);
+        QFETCH(bool, folderExists);
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, textStart);
+        // Notes the kind and title of each message as well.
+        struct Boxes : MessageRecorder {
+            QStringList kinds, titles;
+            void information(QWidget *p, const QString &text, const QString &t) override
+            {
+                kinds << QStringLiteral("information");
+                titles << t;
+                MessageRecorder::information(p, text, t);
+            }
+            void warning(QWidget *p, const QString &text, const QString &t) override
+            {
+                kinds << QStringLiteral("warning");
+                titles << t;
+                MessageRecorder::warning(p, text, t);
+            }
+        } boxes;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ExcelExportUi::setFolder(folderExists ? dir.path() : dir.filePath(QStringLiteral("missing/folder")));
+        QStringList handed;
+        ExcelExportUi::setOpener([&](const QString &file) {
+            handed << file;
+            return programOpens;
+        });
+        if (list) {
+            ExcelExportUi::exportList(nullptr, {QStringLiteral("编号")}, {{QStringLiteral("B1")}},
+                                      QStringLiteral("测试导出"));
+        } else {
+            TestDatabase t(QStringLiteral("sqlite"));
+            QVERIFY(t.ok());
+            QSqlQuery query = t.db().exec(QStringLiteral("select * from 读者类别"));
+            ExcelExportUi::exportQuery(nullptr, query, QStringLiteral("读者类别"));
+        }
+        ExcelExportUi::setOpener({});
+        ExcelExportUi::setFolder(QString());
+        QCOMPARE(handed.size(), folderExists ? 1 : 0);
+        QCOMPARE(boxes.kinds, kind.isEmpty() ? QStringList() : QStringList{kind});
+        QCOMPARE(boxes.titles, title.isEmpty() ? QStringList() : QStringList{title});
+        if (!textStart.isEmpty()) {
+            QVERIFY2(boxes.last().startsWith(textStart), qPrintable(boxes.last()));
+            QVERIFY(boxes.last().endsWith(QDir::toNativeSeparators(handed.value(0))));
+        }
     }
 
     void attempt_data()

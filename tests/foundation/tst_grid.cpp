@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 #include "TestRows.h"
 
+#include "foundation/GridFooterWidget.h"
 #include "foundation/GridModel.h"
 #include "foundation/GridQuery.h"
 #include "foundation/GridWidget.h"
@@ -381,6 +382,147 @@ private slots:
         for (const QString &p : prices)
             exact += Money::fromText(p);
         QCOMPARE(grid.moneySum(QStringLiteral("价格")), exact);
+    }
+
+    // Columns fit their heads and rows when rows first arrive, also after an empty open;
+    // from then on the widths stay, the operator's own included. Steps: "none", "short"
+    // or "long" open the grid on those books, "resize N" is the operator setting 编号's
+    // width. 编号's width at the end: -1 fitted to the long number, -2 as after the first
+    // step, else that many pixels; 名称 is fitted to the long title up to the cap.
+    void columnsFitWhenRowsFirstArrive_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("numberWidth");
+        QTest::addColumn<bool>("titleCapped");
+        QTest::newRow("rows at once") << QStringList{"long"} << -1 << true;
+        QTest::newRow("empty, then rows") << QStringList{"none", "long"} << -1 << true;
+        QTest::newRow("empty twice, then rows") << QStringList{"none", "none", "long"} << -1 << true;
+        QTest::newRow("rows, then others: kept") << QStringList{"short", "long"} << -2 << false;
+        QTest::newRow("rows, none, others: kept") << QStringList{"short", "none", "long"} << -2 << false;
+        QTest::newRow("operator's width while empty") << QStringList{"none", "resize 77", "long"} << 77 << true;
+        QTest::newRow("operator's width on rows") << QStringList{"short", "resize 120", "long"} << 120 << false;
+    }
+    void columnsFitWhenRowsFirstArrive()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, numberWidth);
+        QFETCH(bool, titleCapped);
+        OPEN_TEST_DATABASE(t, QStringLiteral("sqlite"));
+        const QString longNumber = QStringLiteral("2026000000000012345");
+        const QString longTitle = QStringLiteral("中华人民共和国图书馆分类法第五版使用手册及其各类目的详细说明与实例");
+        insertBook(t.db(), {"B1", "短", "文学", "1", 1});
+        TestRows::addItem(t.db(), QStringLiteral("图书"), longNumber, longTitle, {{QStringLiteral("分类"), QStringLiteral("长")}});
+        const QHash<QString, QString> where{{QStringLiteral("none"), QStringLiteral("1 = 0")},
+                                            {QStringLiteral("short"), QStringLiteral("编号 = 'B1'")},
+                                            {QStringLiteral("long"), QStringLiteral("1 = 1")}};
+        Window w;
+        GridWidget &grid = *w.grid;
+        grid.setColumns({GridColumn("编号").count(), GridColumn("名称"), GridColumn("分类")});
+        QHeaderView *header = grid.view()->horizontalHeader();
+        int afterFirst = -1;
+        for (const QString &step : steps) {
+            if (step.startsWith(QLatin1String("resize ")))
+                header->resizeSection(0, step.mid(7).toInt());
+            else
+                grid.open(t.db(), QStringLiteral("select * from 图书 where ") + where.value(step) + QStringLiteral(" order by 编号"));
+            if (afterFirst < 0)
+                afterFirst = header->sectionSize(0);
+        }
+        const QFontMetrics metrics(grid.view()->font());
+        const int number = header->sectionSize(0), title = header->sectionSize(1);
+        if (numberWidth == -1) {
+            QVERIFY2(number >= metrics.horizontalAdvance(longNumber) && number <= 300, qPrintable(QString::number(number)));
+        } else {
+            QCOMPARE(number, numberWidth == -2 ? afterFirst : numberWidth);
+            QVERIFY(number < metrics.horizontalAdvance(longNumber)); // it did not fit again
+        }
+        if (titleCapped)
+            QCOMPARE(title, 300);
+        else
+            QVERIFY2(title < metrics.horizontalAdvance(longTitle) / 2, qPrintable(QString::number(title)));
+        // The widths stay from here on.
+        header->resizeSection(2, 33);
+        grid.open(t.db(), QStringLiteral("select * from 图书 order by 编号 desc"));
+        QCOMPARE(header->sectionSize(0), number);
+        QCOMPARE(header->sectionSize(2), 33);
+    }
+
+    // Every footer value is drawn whole with its caption, away from the others and
+    // inside the footer line, whatever the width of its column or of the grid: the
+    // 102.60 of a narrowed 价格 column, in a wide grid (one line) and in narrow ones
+    // (the values wrap onto more lines).
+    void footersAreNeverCut_data()
+    {
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("wide grid") << 900 << false;
+        QTest::newRow("narrow grid") << 260 << true;
+        QTest::newRow("very narrow grid") << 150 << true;
+    }
+    void footersAreNeverCut()
+    {
+        QFETCH(int, gridWidth);
+        QFETCH(bool, wraps);
+        OPEN_TEST_DATABASE(t, QStringLiteral("sqlite"));
+        insertBook(t.db(), {"B1", "红楼梦", "文学", "50.3", 1});
+        insertBook(t.db(), {"B2", "三国演义", "文学", "25.1", 1});
+        insertBook(t.db(), {"B3", "史记", "历史", "27.2", 1});
+        Window w;
+        GridWidget &grid = *w.grid;
+        grid.setColumns({GridColumn("编号").count(), GridColumn("名称"), GridColumn("数量").sum(),
+                         GridColumn("价格").money().sum()});
+        grid.open(t.db(), QStringLiteral("select * from 图书"));
+        QHeaderView *header = grid.view()->horizontalHeader();
+        header->resizeSection(3, header->minimumSectionSize()); // the operator narrows 价格
+        w.widget.resize(gridWidth, 300);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(grid.footerText(QStringLiteral("价格")), QStringLiteral("102.60"));
+        const QStringList fields{QStringLiteral("编号"), QStringLiteral("数量"), QStringLiteral("价格")};
+        const QStringList labels{QStringLiteral("共 3 条"), QStringLiteral("数量合计 3"), QStringLiteral("价格合计 102.60")};
+        for (int i = 0; i < fields.size(); ++i)
+            QCOMPARE(grid.footerLabel(fields[i]), labels[i]);
+        QCOMPARE(grid.footerLabel(QStringLiteral("名称")), QString());
+
+        auto *footer = grid.findChild<GridFooterWidget *>(QStringLiteral("gridFooter"));
+        QVERIFY(footer && footer->isVisible());
+        QVERIFY(grid.rect().contains(footer->geometry()));
+        const QImage image = footer->grab().toImage();
+        const QFontMetrics metrics(footer->font());
+        QList<QRect> rects;
+        for (int i = 0; i < fields.size(); ++i) {
+            const QRect r = footer->itemRect(grid.model()->columnOf(fields[i]));
+            QVERIFY2(footer->rect().contains(r), qPrintable(labels[i]));
+            QVERIFY2(r.width() >= metrics.horizontalAdvance(labels[i]), qPrintable(labels[i]));
+            for (const QRect &other : rects)
+                QVERIFY2(!other.intersects(r), qPrintable(labels[i]));
+            rects << r;
+            // The ink spans the whole text, not the column's few pixels.
+            int left = image.width(), right = -1;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        left = qMin(left, x);
+                        right = qMax(right, x);
+                    }
+            QVERIFY2(right - left >= metrics.horizontalAdvance(labels[i]) * 9 / 10, qPrintable(labels[i]));
+        }
+        QVERIFY(header->sectionSize(3) < metrics.horizontalAdvance(QStringLiteral("102.60")));
+        QSet<int> tops;
+        for (const QRect &r : rects)
+            tops << r.top();
+        QCOMPARE(tops.size() > 1, wraps);
+        QCOMPARE(footer->height(), int(tops.size()) * footer->heightForWidth(10000)); // as high as its lines
+
+        // The values follow the columns on screen; a hidden column's value goes, a new
+        // caption names its sum.
+        header->moveSection(3, 0);
+        QVERIFY(footer->itemRect(3).left() < footer->itemRect(0).left() || footer->itemRect(3).top() < footer->itemRect(0).top());
+        grid.setColumnHidden(QStringLiteral("数量"), true);
+        QCOMPARE(grid.footerLabel(QStringLiteral("数量")), QString());
+        QVERIFY(footer->itemRect(2).isNull());
+        grid.setCaption(QStringLiteral("价格"), QStringLiteral("金额"));
+        QCOMPARE(grid.footerLabel(QStringLiteral("价格")), QStringLiteral("金额合计 102.60"));
     }
 
     // The current row follows the keyboard and the mouse, with one signal per move,

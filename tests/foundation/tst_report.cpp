@@ -11,9 +11,11 @@
 #include "foundation/ListReport.h"
 #include "foundation/ReportPreviewDialog.h"
 
+#include <QAction>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -317,6 +319,15 @@ private slots:
         auto *widget = dialog.findChild<QPrintPreviewWidget *>();
         QVERIFY(widget);
         QTRY_COMPARE(widget->pageCount(), 3);
+        // It opens readable: the page fitted to the width (the tool bar says so), in a
+        // window of most of the screen's height that the screen holds.
+        QCOMPARE(widget->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        auto *fitWidth = dialog.findChild<QAction *>(QStringLiteral("fitWidthAction"));
+        QVERIFY(fitWidth && fitWidth->isChecked());
+        const QRect screen = dialog.screen()->availableGeometry();
+        QVERIFY2(dialog.height() >= screen.height() * 8 / 10 && dialog.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(dialog.height()).arg(screen.height())));
+        QVERIFY(dialog.width() >= qMin(screen.width() * 8 / 10, 900) && dialog.width() <= screen.width());
 
         QVERIFY(dialog.saveAsPdf(m_dir.filePath(QStringLiteral("preview"))));
         if (!pdfToolsMissing())

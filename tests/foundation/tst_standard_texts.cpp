@@ -48,7 +48,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("bare");
-        QTest::newRow("full-width key") << "是(&Y)" << "是";
+        QTest::newRow("key with ampersand") << "是(&Y)" << "是";
         QTest::newRow("key without ampersand") << "否 (N)" << "否";
         QTest::newRow("ampersand only") << "&Open" << "Open";
         QTest::newRow("no mnemonic") << "确定" << "确定";
@@ -76,8 +76,9 @@ private slots:
         QMessageBox box;
         box.setStandardButtons(QMessageBox::StandardButton(button));
         QCOMPARE(withoutMnemonic(box.button(QMessageBox::StandardButton(button))->text()), text);
-        QDialogButtonBox buttons(QDialogButtonBox::StandardButton(button));
-        QCOMPARE(withoutMnemonic(buttons.button(QDialogButtonBox::StandardButton(button))->text()), text);
+        const auto standard = QDialogButtonBox::StandardButton(button);
+        QDialogButtonBox buttons(standard);
+        QCOMPARE(withoutMnemonic(buttons.button(standard)->text()), text);
     }
 
     // The boxes every window shows through the message module, as the operator sees them.

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The MARC record reader and file reader against CNMARC fixtures in GBK, with
-// yaz-marcdump as an outside judge of where the fields and subfields are.
+// yaz-marcdump as an outside judge of where the fields and subfields are; MARC 21 and
+// UTF-8 records against the copy-cataloguing fixtures and small records made here.
+#include "CopyCatalogueFixtures.h"
 #include "ExternalTools.h"
 #include "foundation/Gbk.h"
+#include "import/Marc21Mapping.h"
 #include "import/MarcFile.h"
 #include "import/MarcRecord.h"
 #include "import/MarcSubfields.h"
@@ -13,8 +16,10 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 Q_DECLARE_METATYPE(MarcError)
+Q_DECLARE_METATYPE(MarcFormat)
 
 namespace {
 
@@ -89,7 +94,43 @@ QString yazValue(const QList<YazField> &fields, const QString &tag, const QStrin
     return {};
 }
 
+// A data field of a record made here: tag, indicators and (code, text) subfields.
+struct Field
+{
+    QByteArray tag;
+    QByteArray indicators;
+    QList<QPair<char, QString>> subfields;
+};
+
+// An ISO 2709 record of the fields, texts in UTF-8 (leader position 9 "a") or in GBK.
+QByteArray makeRecord(const QList<Field> &fields, bool utf8 = true)
+{
+    QByteArray directory, data;
+    for (const Field &f : fields) {
+        QByteArray body = f.indicators;
+        for (const auto &[code, text] : f.subfields)
+            body += '\x1F' + QByteArray(1, code) + (utf8 ? text.toUtf8() : Gbk::encode(text));
+        body += '\x1E';
+        directory += f.tag + QByteArray::number(body.size()).rightJustified(4, '0')
+                     + QByteArray::number(data.size()).rightJustified(5, '0');
+        data += body;
+    }
+    const int base = 24 + int(directory.size()) + 1;
+    const int length = base + int(data.size()) + 1;
+    const QByteArray leader = QByteArray::number(length).rightJustified(5, '0') + "nam " + (utf8 ? "a" : " ")
+                              + "22" + QByteArray::number(base).rightJustified(5, '0') + "   4500";
+    return leader + directory + '\x1E' + data + '\x1D';
+}
+
+int valueIndex(const char *name)
+{
+    return int(MarcRecord::valueNames().indexOf(QString::fromUtf8(name)));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Field)
+Q_DECLARE_METATYPE(std::optional<MarcFormat>)
 
 class TestMarcRecord : public QObject
 {
@@ -113,6 +154,16 @@ private slots:
     void reportsUnreadableFile();
     void leadingPageCount_data();
     void leadingPageCount();
+    void readsServerFixtures_data();
+    void readsServerFixtures();
+    void choosesMapping_data();
+    void choosesMapping();
+    void mapsMarc21Candidates_data();
+    void mapsMarc21Candidates();
+    void keepsCnmarcRulesInUtf8_data();
+    void keepsCnmarcRulesInUtf8();
+    void trimsIsbdPunctuation_data();
+    void trimsIsbdPunctuation();
 };
 
 void TestMarcRecord::extractsBookValues_data()
@@ -366,6 +417,186 @@ void TestMarcRecord::leadingPageCount()
     QFETCH(QString, pages);
     QFETCH(int, count);
     QCOMPARE(::leadingPageCount(pages), count);
+}
+
+void TestMarcRecord::readsServerFixtures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<MarcFormat>("format");
+    QTest::addColumn<QList<QStringList>>("values");
+    QTest::newRow("CNMARC in GBK") << CopyCatalogueFixtures::cnmarcGbk() << MarcFormat::Cnmarc
+                                   << CopyCatalogueFixtures::cnmarcValues();
+    QTest::newRow("the same CNMARC in UTF-8") << CopyCatalogueFixtures::cnmarcUtf8() << MarcFormat::Cnmarc
+                                              << CopyCatalogueFixtures::cnmarcValues();
+    QTest::newRow("MARC 21 in UTF-8") << CopyCatalogueFixtures::marc21Utf8() << MarcFormat::Marc21
+                                      << CopyCatalogueFixtures::marc21Values();
+}
+
+void TestMarcRecord::readsServerFixtures()
+{
+    QFETCH(QString, path);
+    QFETCH(MarcFormat, format);
+    QFETCH(QList<QStringList>, values);
+    const MarcFileResult result = MarcFile::read(path);
+    QVERIFY2(result.opened, qPrintable(result.fileError));
+    QCOMPARE(result.records.size(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        const MarcReadResult &read = result.records.at(i).result;
+        QVERIFY2(read.ok(), qPrintable(read.reason));
+        QCOMPARE(read.record.format, format);
+        QCOMPARE(read.record.values(), values.at(i));
+    }
+}
+
+void TestMarcRecord::choosesMapping_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<std::optional<MarcFormat>>("asked");
+    QTest::addColumn<MarcFormat>("format");
+    QTest::addColumn<QString>("title");
+    const Field cnmarcTitle{"200", "1 ", {{'a', "红楼梦"}}};
+    const Field marc21Title{"245", "10", {{'a', "Dune /"}, {'c', "Frank Herbert."}}};
+    QTest::newRow("245 and no 200: MARC 21") << makeRecord({marc21Title}) << std::optional<MarcFormat>()
+                                             << MarcFormat::Marc21 << "Dune";
+    QTest::newRow("200 and 245: CNMARC") << makeRecord({cnmarcTitle, marc21Title}) << std::optional<MarcFormat>()
+                                         << MarcFormat::Cnmarc << "红楼梦";
+    QTest::newRow("neither: CNMARC") << makeRecord({Field{"010", "  ", {{'a', "7-02-000220-X"}}}})
+                                     << std::optional<MarcFormat>() << MarcFormat::Cnmarc << "";
+    QTest::newRow("GBK without leader position 9") << makeRecord({cnmarcTitle}, false) << std::optional<MarcFormat>()
+                                                   << MarcFormat::Cnmarc << "红楼梦";
+    QTest::newRow("a target's format wins over the record")
+        << makeRecord({cnmarcTitle, marc21Title}) << std::optional<MarcFormat>(MarcFormat::Marc21)
+        << MarcFormat::Marc21 << "Dune";
+    QTest::newRow("CNMARC asked of a MARC 21 record")
+        << makeRecord({marc21Title}) << std::optional<MarcFormat>(MarcFormat::Cnmarc) << MarcFormat::Cnmarc << "";
+}
+
+void TestMarcRecord::choosesMapping()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(std::optional<MarcFormat>, asked);
+    QFETCH(MarcFormat, format);
+    QFETCH(QString, title);
+    const MarcReadResult result = MarcRecord::read(record, asked);
+    QVERIFY2(result.ok(), qPrintable(result.reason));
+    QCOMPARE(result.record.format, format);
+    QCOMPARE(result.record.title, title);
+}
+
+void TestMarcRecord::mapsMarc21Candidates_data()
+{
+    QTest::addColumn<QList<Field>>("fields");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    const Field title{"245", "00", {{'a', "Title"}}};
+    auto row = [&](const char *name, const QList<Field> &fields, const char *value, const QString &expected) {
+        const bool ownTitle = std::any_of(fields.begin(), fields.end(), [](const Field &f) { return f.tag == "245"; });
+        QTest::newRow(name) << (ownTitle ? fields : QList<Field>{title} + fields) << QString::fromUtf8(value)
+                            << expected;
+    };
+    row("title without $b", {}, "名称", "Title");
+    row("title C++ keeps its plus", {Field{"245", "00", {{'a', "C++ :"}, {'b', "a primer"}}}}, "名称",
+        "C++ : a primer");
+    row("020 with $z only is passed over",
+        {Field{"020", "  ", {{'z', "0000000000"}}}, Field{"020", "  ", {{'a', "0131103628 (pbk.) :"}, {'c', "$40"}}}},
+        "isbn", "0131103628");
+    row("the first 020 with $a", {Field{"020", "  ", {{'a', "1111111111"}}}, Field{"020", "  ", {{'a', "2222222222"}}}},
+        "isbn", "1111111111");
+    row("price of a later 020 when the ISBN's has none",
+        {Field{"020", "  ", {{'a', "1111111111"}}}, Field{"020", "  ", {{'a', "2222222222"}, {'c', "£12.99 (v. 1)"}}}},
+        "价格", "12.99");
+    row("price without a decimal point", {Field{"020", "  ", {{'a', "1"}, {'c', "CNY25"}}}}, "价格", "25");
+    row("260 before 264",
+        {Field{"264", " 1", {{'b', "RDA Press,"}}}, Field{"260", "  ", {{'b', "Old Press,"}}}}, "出版社", "Old Press");
+    row("264 of publication before 264 of copyright",
+        {Field{"264", " 4", {{'c', "©2001"}}}, Field{"264", " 1", {{'c', "2002."}}}}, "出版时间", "2002");
+    row("264 of another kind when alone", {Field{"264", " 3", {{'a', "Leeds :"}}}}, "出版地", "Leeds");
+    row("pages after roman numerals", {Field{"300", "  ", {{'a', "xii, 272 p. ;"}}}}, "页数", "272");
+    row("pages in brackets", {Field{"300", "  ", {{'a', "[12] p."}}}}, "页数", "12");
+    row("volumes: the first number all the same", {Field{"300", "  ", {{'a', "1 v. (unpaged)"}}}}, "页数", "1");
+    row("no pages at all", {Field{"300", "  ", {{'a', "unpaged ;"}}}}, "页数", "");
+    row("accompanying material after a plus", {Field{"300", "  ", {{'c', "24 cm +"}, {'e', "1 CD-ROM."}}}}, "尺寸",
+        "24 cm");
+    row("CLC in 084 before Dewey",
+        {Field{"082", "04", {{'a', "895.136"}}}, Field{"084", "  ", {{'a', "I247.55"}, {'2', "clc"}}}}, "分类号",
+        "I247.55");
+    row("Dewey without segmentation marks", {Field{"082", "00", {{'a', "005.13/3"}}}}, "分类号", "005.133");
+    row("Dewey before LC and another 084",
+        {Field{"050", "00", {{'a', "QA76.6"}}}, Field{"082", "00", {{'a', "005.1"}}},
+         Field{"084", "  ", {{'a', "54.51"}, {'2', "rvk"}}}},
+        "分类号", "005.1");
+    row("LC before another 084", {Field{"084", "  ", {{'a', "54.51"}, {'2', "rvk"}}}, Field{"050", "00", {{'a', "QA76.6"}, {'b', ".K64"}}}},
+        "分类号", "QA76.6");
+    row("another 084 when alone", {Field{"084", "  ", {{'a', "54.51"}, {'2', "rvk"}}}}, "分类号", "54.51");
+    row("the first 650", {Field{"650", " 0", {{'a', "Algorithms."}}}, Field{"650", " 0", {{'a', "Data."}}}}, "分类名",
+        "Algorithms");
+    row("summary kept as written", {Field{"520", "  ", {{'a', "A study. "}}}}, "提要", "A study.");
+}
+
+void TestMarcRecord::mapsMarc21Candidates()
+{
+    QFETCH(QList<Field>, fields);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    const MarcReadResult result = MarcRecord::read(makeRecord(fields));
+    QVERIFY2(result.ok(), qPrintable(result.reason));
+    QCOMPARE(result.record.format, MarcFormat::Marc21);
+    QCOMPARE(result.record.values().at(valueIndex(value.toUtf8().constData())), expected);
+}
+
+void TestMarcRecord::keepsCnmarcRulesInUtf8_data()
+{
+    // A record in UTF-8 gives what the same record in GBK gives, byte limits included.
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("date cut at eight GBK bytes") << Field{"210", "  ", {{'d', "2005年12月"}}} << "出版时间"
+                                                  << "2005年12";
+    QTest::newRow("date cut before a wide character") << Field{"210", "  ", {{'d', "2005.12月"}}} << "出版时间"
+                                                       << "2005.12";
+    QTest::newRow("date with a wide character that fits") << Field{"210", "  ", {{'d', "2005.1月"}}} << "出版时间"
+                                                           << "2005.1月";
+    QTest::newRow("pages up to 页") << Field{"215", "  ", {{'a', "320页图"}}} << "页数" << "320页";
+    QTest::newRow("price before Chinese") << Field{"010", "  ", {{'a', "7-5327-1"}, {'d', "CNY25.5元"}}} << "价格"
+                                          << "25.5";
+    QTest::newRow("summary to the end") << Field{"330", "  ", {{'a', "第一段"}, {'b', "第二段"}}} << "提要"
+                                        << "第一段$b第二段";
+}
+
+void TestMarcRecord::keepsCnmarcRulesInUtf8()
+{
+    QFETCH(Field, field);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    const Field title{"200", "1 ", {{'a', "书名"}}};
+    for (const bool utf8 : {true, false}) {
+        const MarcReadResult result = MarcRecord::read(makeRecord({title, field}, utf8));
+        QVERIFY2(result.ok(), qPrintable(result.reason));
+        QCOMPARE(result.record.values().at(valueIndex(value.toUtf8().constData())), expected);
+    }
+}
+
+void TestMarcRecord::trimsIsbdPunctuation_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("trimmed");
+    QTest::newRow("slash") << "The art of computer programming /" << "The art of computer programming";
+    QTest::newRow("colon after an abbreviation") << "Reading, Mass. :" << "Reading, Mass.";
+    QTest::newRow("comma") << "Addison-Wesley," << "Addison-Wesley";
+    QTest::newRow("full stop") << "c1997." << "c1997";
+    QTest::newRow("semicolon") << "xii, 272 p. ;" << "xii, 272 p.";
+    QTest::newRow("one mark only") << "Knuth, D. E.," << "Knuth, D. E.";
+    QTest::newRow("plus after a blank") << "24 cm +" << "24 cm";
+    QTest::newRow("plus of a name") << "C++" << "C++";
+    QTest::newRow("nothing to trim") << "©1988" << "©1988";
+    QTest::newRow("blank") << "  " << "";
+}
+
+void TestMarcRecord::trimsIsbdPunctuation()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, trimmed);
+    QCOMPARE(Marc21Mapping::trimIsbd(value), trimmed);
 }
 
 QTEST_GUILESS_MAIN(TestMarcRecord)

@@ -173,8 +173,8 @@ private slots:
         QCOMPARE(Money::fromVariant(q.value(1)), Money());
     }
 
-    // The listing from midnight to midnight: the "to" day itself only for rows stamped
-    // at midnight (opening fees); rows of today after midnight only with "to" tomorrow.
+    // The listing takes in whole days: from the from-date's midnight to the end of the
+    // to-date, 23:59:59 included; the next day's midnight is left out.
     void listingRange_data()
     {
         QTest::addColumn<QString>("engine");
@@ -184,9 +184,10 @@ private slots:
         for (const char *e : {"sqlite", "postgresql"}) {
             const QString engine = QString::fromLatin1(e);
             QTest::addRow("%s to yesterday", e) << engine << QDate(2024, 12, 7) << QStringList{"old"} << "1";
-            QTest::addRow("%s to today", e) << engine << QDate(2024, 12, 8) << QStringList{"old", "开户费"} << "3";
-            QTest::addRow("%s to tomorrow", e)
-                << engine << QDate(2024, 12, 9) << QStringList{"old", "开户费", "充值", "罚金"} << "9.5";
+            QTest::addRow("%s to today", e)
+                << engine << QDate(2024, 12, 8) << QStringList{"old", "开户费", "充值", "罚金"} << "9.5";
+            QTest::addRow("%s to tomorrow", e) << engine << QDate(2024, 12, 9)
+                                               << QStringList{"old", "开户费", "充值", "罚金", "next", "future"} << "1019.5";
         }
     }
     void listingRange()
@@ -209,6 +210,7 @@ private slots:
         add("开户费", QDateTime(QDate(2024, 12, 8), QTime(0, 0)), "2");
         add("充值", QDateTime(QDate(2024, 12, 8), QTime(0, 0, 1)), "4");
         add("罚金", QDateTime(QDate(2024, 12, 8), QTime(23, 59, 59)), "2.5");
+        add("next", QDateTime(QDate(2024, 12, 9), QTime(0, 0)), "10");
         add("future", QDateTime(QDate(2024, 12, 9), QTime(0, 0, 1)), "1000");
 
         QSqlQuery q = db.exec(IncomeJournal::rangeStatement(), IncomeJournal::rangeValues(QDate(2000, 1, 1), to));

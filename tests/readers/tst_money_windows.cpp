@@ -163,8 +163,8 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
     }
 
-    // The statistics: everything on opening, the range from midnight to midnight, the
-    // footer sum, and the printed report's sum.
+    // The statistics: everything on opening, the range of whole days (the first day of
+    // the month to today at first), the footer sum, and the printed report's sum.
     void statistics_data() { TestDatabase::addEngines(); }
     void statistics()
     {
@@ -188,15 +188,17 @@ private slots:
         w.show();
         QCOMPARE(w.grid()->rowCount(), 3);
         QCOMPARE(w.grid()->footerText(QStringLiteral("金额")), QStringLiteral("125.25"));
-        QCOMPARE(child<QDateEdit>(&w, "DateTimePicker1")->date(), QDate(2000, 1, 1));
-        QCOMPARE(child<QDateEdit>(&w, "DateTimePicker2")->date(), today.addDays(1));
+        QCOMPARE(child<QDateEdit>(&w, "DateTimePicker1")->date(), QDate(today.year(), today.month(), 1));
+        QCOMPARE(child<QDateEdit>(&w, "DateTimePicker2")->date(), today);
         child<QPushButton>(&w, "Button1")->click();
         QCOMPARE(w.grid()->rowCount(), 2);
         QCOMPARE(w.grid()->footerText(QStringLiteral("金额")), QStringLiteral("25.25"));
-        child<QDateEdit>(&w, "DateTimePicker2")->setDate(today);
+        // Up to yesterday: none of today's rows, its midnight's neither.
+        child<QDateEdit>(&w, "DateTimePicker1")->setDate(QDate(1999, 6, 1));
+        child<QDateEdit>(&w, "DateTimePicker2")->setDate(today.addDays(-1));
         child<QPushButton>(&w, "Button1")->click();
         QCOMPARE(w.grid()->rowCount(), 1);
-        QCOMPARE(w.grid()->value(QStringLiteral("项目")).toString(), QStringLiteral("开户费"));
+        QCOMPARE(w.grid()->value(QStringLiteral("项目")).toString(), QStringLiteral("罚金"));
 
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("income.pdf"));

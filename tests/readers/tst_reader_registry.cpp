@@ -53,8 +53,11 @@ private slots:
         QTest::newRow("no number") << "" << "张三" << "普通" << true;
         QTest::newRow("no name") << "R1" << "" << "普通" << true;
         QTest::newRow("no category") << "R1" << "张三" << "" << true;
-        // The window's test is "not empty": blanks pass.
-        QTest::newRow("blank name") << "R1" << "  " << "普通" << false;
+        // Blanks only are no value: the row stores the boxes trimmed.
+        QTest::newRow("blank number") << " \t " << "张三" << "普通" << true;
+        QTest::newRow("blank name") << "R1" << "  " << "普通" << true;
+        QTest::newRow("blank category") << "R1" << "张三" << " " << true;
+        QTest::newRow("blanks around") << " R1 " << " 张三 " << " 普通 " << false;
     }
     void requiredBoxes()
     {

@@ -61,10 +61,11 @@ private slots:
             QTest::addRow("%s hidden class column", e) << en << "班级" << "一班" << false << false << QStringList{"R1"};
             QTest::addRow("%s number column by its text", e)
                 << en << "未还数量" << "2" << false << false << QStringList{"R0", "R1", "R2", "R3"};
-            // Registered 2024-11-20, 2024-12-08 10:00 and 2024-12-09 00:00; range 11-08 .. 12-09.
-            QTest::addRow("%s date range only", e) << en << "读者编号" << "" << false << true << QStringList{"R1", "R2", "R3"};
+            // Registered 2024-11-20, 2024-12-08 23:59:59, 2024-12-09 00:00 and 00:00:01; the
+            // range 11-08 .. 12-08 takes in the whole of 8 December and nothing of the 9th.
+            QTest::addRow("%s date range only", e) << en << "读者编号" << "" << false << true << QStringList{"R1", "R2"};
             QTest::addRow("%s value and date range", e) << en << "读者姓名" << "张" << false << true << QStringList{"R1", "R2"};
-            QTest::addRow("%s empty field with dates", e) << en << "" << "   " << false << true << QStringList{"R1", "R2", "R3"};
+            QTest::addRow("%s empty field with dates", e) << en << "" << "   " << false << true << QStringList{"R1", "R2"};
         }
     }
     void search()
@@ -83,7 +84,7 @@ private slots:
         addReader(db, QStringLiteral("R1"), QStringLiteral("张三丰"), QStringLiteral("C-0001"),
                   QDateTime(QDate(2024, 11, 20), QTime(9, 0)), QStringLiteral("一班"));
         addReader(db, QStringLiteral("R2"), QStringLiteral("张三"), QStringLiteral("C-0002"),
-                  QDateTime(QDate(2024, 12, 8), QTime(10, 0)));
+                  QDateTime(QDate(2024, 12, 8), QTime(23, 59, 59)));
         addReader(db, QStringLiteral("R0"), QStringLiteral("王五"), QStringLiteral("X"),
                   QDateTime(QDate(2024, 12, 9), QTime(0, 0, 1)));
 
@@ -93,7 +94,7 @@ private slots:
         r.exact = exact;
         r.byDate = byDate;
         r.from = QDate(2024, 11, 8);
-        r.to = QDate(2024, 12, 9);
+        r.to = QDate(2024, 12, 8);
         const ReaderSearch::Statement s = ReaderSearch::build(r);
         QVERIFY2(s.refusal.isEmpty(), qPrintable(s.refusal));
         QStringList found = numbers(db, s);

@@ -106,6 +106,13 @@ private slots:
 
         child<QPushButton>(&w, "Button1")->click();
         QCOMPARE(messages.texts, QStringList{QStringLiteral("字体加重的项目必须填写!")});
+        // A number of blanks only is no number: refused before the database sees it.
+        child<QLineEdit>(&w, "Edit1")->setText(QStringLiteral("   "));
+        child<QLineEdit>(&w, "Edit2")->setText(QStringLiteral("李四"));
+        messages.clear();
+        child<QPushButton>(&w, "Button1")->click();
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("字体加重的项目必须填写!")});
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from 读者库")).toInt(), 0);
 
         child<QLineEdit>(&w, "Edit1")->setText(QStringLiteral("R1"));
         child<QLineEdit>(&w, "Edit2")->setText(QStringLiteral("张三丰")); // as typed: textChanged
@@ -176,7 +183,9 @@ private slots:
         QVERIFY(!child<QToolButton>(&w, "ToolButton3")->isEnabled());
         QVERIFY(child<QToolButton>(&w, "ToolButton1")->isEnabled());
         QVERIFY(!child<QDateEdit>(&w, "DTP1")->isEnabled());
-        QCOMPARE(child<QDateEdit>(&w, "DTP2")->date(), DayClock::today().addDays(1));
+        // The last 30 days and today: the to-date takes in its whole day.
+        QCOMPARE(child<QDateEdit>(&w, "DTP1")->date(), DayClock::today().addDays(-30));
+        QCOMPARE(child<QDateEdit>(&w, "DTP2")->date(), DayClock::today());
         QCOMPARE(grid->footerText(QStringLiteral("读者编号")), QStringLiteral("3"));
         QVERIFY(!grid->visibleFields().contains(QStringLiteral("班级")));
 

@@ -109,6 +109,34 @@ class TestCodeTables : public QObject
 {
     Q_OBJECT
 
+    // What happens on the database while a row of table is written: "race" writes the
+    // same name first, as another workstation would between the check and the write
+    // (the write is then refused by the unique key, which also takes back the row the
+    // trigger wrote); "rule" refuses every write with a text of its own.
+    static void interpose(SharedConnection &db, const QString &what, const QString &table, const QString &column)
+    {
+        if (what.isEmpty())
+            return;
+        const bool race = what == QLatin1String("race");
+        if (db.dialect().isEmbedded()) {
+            for (const QString &event : {QStringLiteral("insert"), QStringLiteral("update")})
+                db.exec(QStringLiteral("create temp trigger interpose_%1 before %1 on %2 begin %3; end")
+                            .arg(event, table,
+                                 race ? QStringLiteral("insert into %1 (%2) values (new.%2)").arg(table, column)
+                                      : QStringLiteral("select raise(abort, 'refused by rule')")));
+            return;
+        }
+        db.exec(QStringLiteral("create function interpose() returns trigger language plpgsql as $$ begin %1 return new; "
+                               "end $$")
+                    .arg(race ? QStringLiteral("if pg_trigger_depth() = 1 then insert into %1 (%2) values (new.%2); "
+                                               "end if;")
+                                    .arg(table, column)
+                              : QStringLiteral("raise exception 'refused by rule';")));
+        db.exec(QStringLiteral("create trigger interpose before insert or update on %1 for each row execute function "
+                               "interpose()")
+                    .arg(table));
+    }
+
     static void addWindowCases()
     {
         QTest::addColumn<QString>("engine");
@@ -243,8 +271,8 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
     }
 
-    // Only empty text is refused: blanks are a name. A duplicate is refused by the
-    // database's unique key, whose message is shown while the row stays in editing.
+    // Only empty text is refused: blanks are a name. A duplicate is refused with its
+    // name while the row stays in editing.
     void blanksAndDuplicates_data() { TestDatabase::addEngines(); }
     void blanksAndDuplicates()
     {
@@ -264,8 +292,7 @@ private slots:
         c.press(1);
         c.type(1, QStringLiteral("人民币"));
         c.press(5);
-        QCOMPARE(messages.texts.size(), 1);
-        QVERIFY(!messages.texts.first().isEmpty());
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("\"人民币\"已经存在!")});
         QCOMPARE(c.state(), kEditing);
         QCOMPARE(c.edit(1)->text(), QStringLiteral("人民币"));
         c.type(1, QStringLiteral("美元"));
@@ -273,6 +300,73 @@ private slots:
         QCOMPARE(c.state(), kBrowsing);
         QCOMPARE(column(t.db(), QStringLiteral("币种"), QStringLiteral("币种")),
                  (QStringList{QStringLiteral("  "), QStringLiteral("人民币"), QStringLiteral("美元")}));
+    }
+
+    // A name another row holds is refused in Chinese, without regard to Latin letter
+    // case as the unique key compares, also when another workstation wrote it between
+    // the check and the write; other refusals of the database keep its own text.
+    void duplicateNames_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("modified"); // the row 修改 edits; empty: 添加
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("meanwhile"); // "race", "rule" or nothing (see interpose)
+        QTest::addColumn<QString>("refusal");   // the refusal returned; empty: saved
+        QTest::addColumn<QString>("thrown");    // the text of the database error thrown
+        QTest::addColumn<QStringList>("rows");
+        const QString taken = QStringLiteral("\"%1\"已经存在!");
+        for (const char *engine : {"sqlite", "postgresql"}) {
+            const QString e = QString::fromLatin1(engine);
+            auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s %s", engine, name) << e; };
+            row("new, taken") << "" << "人民币" << "" << taken.arg("人民币") << "" << QStringList{"USD", "人民币"};
+            row("new, taken in other case") << "" << "usd" << "" << taken.arg("usd") << "" << QStringList{"USD", "人民币"};
+            row("new, free") << "" << "欧元" << "" << "" << "" << QStringList{"USD", "人民币", "欧元"};
+            row("renamed to another's") << "USD" << "人民币" << "" << taken.arg("人民币") << ""
+                                        << QStringList{"USD", "人民币"};
+            row("renamed in case only") << "USD" << "usd" << "" << "" << "" << QStringList{"usd", "人民币"};
+            row("saved unchanged") << "人民币" << "人民币" << "" << "" << "" << QStringList{"USD", "人民币"};
+            row("new, written meanwhile") << "" << "欧元" << "race" << taken.arg("欧元") << ""
+                                          << QStringList{"USD", "人民币"};
+            row("renamed, written meanwhile") << "USD" << "欧元" << "race" << taken.arg("欧元") << ""
+                                              << QStringList{"USD", "人民币"};
+            row("new, refused by a rule") << "" << "欧元" << "rule" << "" << "refused by rule"
+                                          << QStringList{"USD", "人民币"};
+        }
+    }
+    void duplicateNames()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, modified);
+        QFETCH(QString, typed);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, refusal);
+        QFETCH(QString, thrown);
+        QFETCH(QStringList, rows);
+        OPEN_TEST_DATABASE(t, engine);
+        t.db().exec(QStringLiteral("insert into 币种 (币种) values ('USD')"));
+        interpose(t.db(), meanwhile, QStringLiteral("币种"), QStringLiteral("币种"));
+        CodeTableEditor editor(t.db(), CodeTables::moneyKind());
+        editor.open();
+        if (modified.isEmpty()) {
+            editor.add();
+        } else {
+            for (int r = 0; r < editor.rowCount(); ++r)
+                if (editor.value(r, QStringLiteral("币种")).toString() == modified)
+                    editor.setCurrentRow(r);
+            QCOMPARE(editor.currentValues().value(0), modified);
+            editor.modify();
+        }
+        QString returned, error;
+        try {
+            returned = editor.save({typed});
+        } catch (const DatabaseError &e) {
+            error = e.message();
+        }
+        QCOMPARE(returned, refusal);
+        QVERIFY2(thrown.isEmpty() ? error.isEmpty() : error.contains(thrown), qPrintable(error));
+        QCOMPARE(editor.state(), refusal.isEmpty() && thrown.isEmpty() ? CodeTableEditor::State::Browsing
+                                                                      : CodeTableEditor::State::Editing);
+        QCOMPARE(column(t.db(), QStringLiteral("币种"), QStringLiteral("币种")), rows);
     }
 
     // Renaming a code changes neither the books that hold the old text nor the other rows.

@@ -94,6 +94,31 @@ void addOperator(SharedConnection &db, const QString &name, const QString &pwd)
     db.exec(QStringLiteral("update 管理员 set pwd = ? where AdminName = ?"), {pwd, name});
 }
 
+// What happens on the database while a row of 管理员 is written: "race" writes the same
+// name first, as another workstation would between the check and the write (the write
+// is then refused by the unique key, which also takes back the trigger's row); "rule"
+// refuses every write with a text of its own.
+void interpose(SharedConnection &db, const QString &what)
+{
+    if (what.isEmpty())
+        return;
+    const bool race = what == QLatin1String("race");
+    if (db.dialect().isEmbedded()) {
+        for (const QString &event : {QStringLiteral("insert"), QStringLiteral("update")})
+            db.exec(QStringLiteral("create temp trigger interpose_%1 before %1 on 管理员 begin %2; end")
+                        .arg(event, race ? QStringLiteral("insert into 管理员 (AdminName) values (new.AdminName)")
+                                         : QStringLiteral("select raise(abort, 'refused by rule')")));
+        return;
+    }
+    db.exec(QStringLiteral("create function interpose() returns trigger language plpgsql as $$ begin %1 return new; "
+                           "end $$")
+                .arg(race ? QStringLiteral("if pg_trigger_depth() = 1 then insert into 管理员 (AdminName) values "
+                                           "(new.AdminName); end if;")
+                          : QStringLiteral("raise exception 'refused by rule';")));
+    db.exec(QStringLiteral("create trigger interpose before insert or update on 管理员 for each row execute function "
+                           "interpose()"));
+}
+
 const QString kBrowsing = QStringLiteral("11001--");
 } // namespace
 
@@ -224,7 +249,7 @@ private slots:
     }
 
     // Deleting another operator asks with his name; No keeps him. 取消 after 添加 writes
-    // nothing. A duplicate name is refused by the database and stays in editing.
+    // nothing. A duplicate name is refused with its name and stays in editing.
     void deleteCancelDuplicate_data() { TestDatabase::addEngines(); }
     void deleteCancelDuplicate()
     {
@@ -251,7 +276,7 @@ private slots:
         c.press(1);
         c.name()->setText(QStringLiteral("小张"));
         c.press(5);
-        QCOMPARE(messages.texts.size(), 1);
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("\"小张\"已经存在!")});
         QCOMPARE(c.state(), QStringLiteral("00110NR"));
         c.press(4);
 
@@ -262,6 +287,61 @@ private slots:
         QCOMPARE(adminNames(t.db()), QStringList{kSuper});
         QCOMPARE(c.grid()->model()->rowCount(), 1);
         QCOMPARE(c.name()->text(), kSuper);
+    }
+
+    // A name another operator has is refused in Chinese, without regard to Latin letter
+    // case as the unique key compares, also when another workstation wrote it between
+    // the check and the write; other refusals of the database keep its own text.
+    void duplicateNames_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("oldName"); // the row updated; empty: a new operator
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("meanwhile"); // "race", "rule" or nothing (see interpose)
+        QTest::addColumn<QString>("refusal");   // the refusal returned; empty: written
+        QTest::addColumn<QString>("thrown");    // the text of the database error thrown
+        QTest::addColumn<QStringList>("names");
+        const QString taken = QStringLiteral("\"%1\"已经存在!");
+        const QStringList before{"Wang", "小张", "超级管理员"};
+        for (const char *engine : {"sqlite", "postgresql"}) {
+            const QString e = QString::fromLatin1(engine);
+            auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s %s", engine, name) << e; };
+            row("new, taken") << "" << "小张" << "" << taken.arg("小张") << "" << before;
+            row("new, taken in other case") << "" << "wang" << "" << taken.arg("wang") << "" << before;
+            row("new, free") << "" << "小李" << "" << "" << "" << QStringList{"Wang", "小张", "小李", "超级管理员"};
+            row("renamed to another's") << "小张" << "超级管理员" << "" << taken.arg("超级管理员") << "" << before;
+            row("renamed in case only") << "Wang" << "WANG" << "" << "" << "" << QStringList{"WANG", "小张", "超级管理员"};
+            row("saved unchanged") << "小张" << "小张" << "" << "" << "" << before;
+            row("new, written meanwhile") << "" << "小李" << "race" << taken.arg("小李") << "" << before;
+            row("renamed, written meanwhile") << "小张" << "小李" << "race" << taken.arg("小李") << "" << before;
+            row("new, refused by a rule") << "" << "小李" << "rule" << "" << "refused by rule" << before;
+        }
+    }
+    void duplicateNames()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, oldName);
+        QFETCH(QString, typed);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, refusal);
+        QFETCH(QString, thrown);
+        QFETCH(QStringList, names);
+        OPEN_TEST_DATABASE(t, engine);
+        addOperator(t.db(), QStringLiteral("小张"), QStringLiteral("8316"));
+        addOperator(t.db(), QStringLiteral("Wang"), QStringLiteral("8316"));
+        interpose(t.db(), meanwhile);
+        Administrators::Administrator admin;
+        admin.name = typed;
+        QString returned, error;
+        try {
+            returned = oldName.isEmpty() ? Administrators::insert(t.db(), admin)
+                                         : Administrators::update(t.db(), oldName, admin);
+        } catch (const DatabaseError &e) {
+            error = e.message();
+        }
+        QCOMPARE(returned, refusal);
+        QVERIFY2(thrown.isEmpty() ? error.isEmpty() : error.contains(thrown), qPrintable(error));
+        QCOMPARE(adminNames(t.db()), names);
     }
 
     // The password window: the old password compares exactly (letter case included),

@@ -61,7 +61,8 @@ private slots:
     }
     void cleanupTestCase() { DayClock::setToday(QDate()); }
 
-    // Opened on a day with two loans and one return: today to tomorrow.
+    // Opened on a day with two loans and one return: the month so far, from its first day
+    // to today, takes in these and the loan and return of earlier days of the month.
     void stockTaking_data() { TestDatabase::addEngines(); }
     void stockTaking()
     {
@@ -82,10 +83,10 @@ private slots:
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("数据盘点"));
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(w.findChild<QDateEdit *>("Dt1")->date(), day);
-        QCOMPARE(w.findChild<QDateEdit *>("Dt2")->date(), day.addDays(1));
+        QCOMPARE(w.findChild<QDateEdit *>("Dt1")->date(), QDate(2024, 12, 1));
+        QCOMPARE(w.findChild<QDateEdit *>("Dt2")->date(), day);
         QCOMPARE(values(w, StockTakingWindow::periodLabelNames()),
-                 withValues(StockTakingWindow::periodLabelNames(), {"2", "1", "1", "0", "0", "5"}));
+                 withValues(StockTakingWindow::periodLabelNames(), {"3", "2", "1", "0", "0", "8"}));
         QCOMPARE(values(w, StockTakingWindow::totalLabelNames()),
                  withValues(StockTakingWindow::totalLabelNames(), {"2", "0", "0", "2", "4", "5", "0"}));
 
@@ -94,8 +95,9 @@ private slots:
         w.findChild<QDateEdit *>("Dt1")->setDate(day.addDays(-10));
         w.findChild<QDateEdit *>("Dt2")->setDate(day);
         w.findChild<QPushButton *>("Button1")->click();
+        // 甲, registered at 15:30 of the to-date, is among the new books.
         QCOMPARE(values(w, StockTakingWindow::periodLabelNames()),
-                 withValues(StockTakingWindow::periodLabelNames(), {"4", "2", "0", "0", "0", "8"}));
+                 withValues(StockTakingWindow::periodLabelNames(), {"4", "2", "1", "0", "0", "8"}));
         QCOMPARE(w.findChild<QLabel *>("LabelBooks")->text(), QStringLiteral("2"));
         // A "to" before "from" counts nothing, without a word.
         w.findChild<QDateEdit *>("Dt2")->setDate(day.addDays(-20));
@@ -183,6 +185,16 @@ private slots:
         QCOMPARE(messages.texts, QStringList{"统计范围只能是\"图书\"或\"期刊\"!"});
         QVERIFY(!grid->isOpen());
         QCOMPARE(grid->rowCount(), 0);
+
+        // Books without a class: one row under 未分类, last, on screen and in the print.
+        addBook(db, "B4", "丁", 0, 2, Money::fromText("3"), QString());
+        db.exec(QStringLiteral("update 图书 set 分类 = null where 编号 = 'B4'"));
+        addBook(db, "B5", "戊", 0, 1, Money::fromText("4"), QStringLiteral(" "));
+        combo->setCurrentText(QStringLiteral("图书"));
+        w.findChild<QPushButton *>("Button1")->click();
+        QCOMPARE(grid->rowTexts(),
+                 (QList<QStringList>{{"文学", "5", "37.25"}, {"科技", "1", "20.00"}, {"未分类", "3", "10.00"}}));
+        QCOMPARE(w.report()->rowCount(), 3);
     }
 };
 

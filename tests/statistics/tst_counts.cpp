@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(ClassTotals::rows(t.db(), QStringLiteral("图书")).size(), 0);
     }
 
-    // The window's default period is the day and the next; rows on either side stay out.
+    // A period takes in the whole of its days, the last one too; rows on either side stay out.
     void stockTakingOnAFixedDay_data() { TestDatabase::addEngines(); }
     void stockTakingOnAFixedDay()
     {
@@ -68,7 +68,7 @@ private slots:
         // "是" counts as a return (the count reads 归还日期 only) but adds no rent.
         addLoan(db, {{"借阅日期", before}, {"已还", yes}, {"归还日期", after}, {"实际租金", money("100")}});
         addLoan(db, {{"借阅日期", after}, {"归还日期", day}, {"实际租金", money("7")}});
-        // Books stamped inside the period, at exactly midnight of its last day, and after it.
+        // Books stamped on the day, at the next day's midnight and just after, and the day before.
         addBook(db, "0001", "甲", 0, 3, {}, "综合", at(day, 10, 30));
         addBook(db, "0002", "乙", 0, 4, {}, "综合", at(next, 0));
         addBook(db, "0003", "丙", 0, 0, {}, "综合", at(next, 0, 0, 1));
@@ -78,9 +78,10 @@ private slots:
         addReader(db, "R002", "李四", 0, at(after, 8));
 
         QCOMPARE(texts(StockTaking::periodCounts(db, day, next)),
-                 (QStringList{"借出次数:2", "归还次数:3", "图书入库数:2", "期刊入库数:1", "读者登记数:1", "租金收入:8"}));
+                 (QStringList{"借出次数:2", "归还次数:3", "图书入库数:3", "期刊入库数:1", "读者登记数:1", "租金收入:8"}));
+        // The day alone: 甲 and 张三 of its morning, not 乙 of the next midnight.
         QCOMPARE(texts(StockTaking::periodCounts(db, day, day)),
-                 (QStringList{"借出次数:2", "归还次数:2", "图书入库数:0", "期刊入库数:1", "读者登记数:0", "租金收入:3"}));
+                 (QStringList{"借出次数:2", "归还次数:2", "图书入库数:1", "期刊入库数:1", "读者登记数:1", "租金收入:3"}));
         // A reversed period counts nothing.
         QCOMPARE(texts(StockTaking::periodCounts(db, next, day)),
                  (QStringList{"借出次数:0", "归还次数:0", "图书入库数:0", "期刊入库数:0", "读者登记数:0", "租金收入:0"}));
@@ -114,6 +115,49 @@ private slots:
         addPeriodical(db, "Q001", "刊甲", 0, 5, Money::fromText("8.5"), "期刊类");
         QCOMPARE(texts(ClassTotals::rows(db, QStringLiteral("图书"))), (QStringList{"文学|5|37.25", "科技|1|20"}));
         QCOMPARE(texts(ClassTotals::rows(db, QStringLiteral(" 期刊 "))), (QStringList{"期刊类|5|42.5"}));
+    }
+
+    // Books without a class (Null, empty, blanks) make one row 未分类, listed last; classes
+    // still group as the column compares (Latin letters without regard to case). Each
+    // book is "class|copies|price", "<null>" for a Null class.
+    void classTotalsWithoutAClass_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QStringList>("books");
+        QTest::addColumn<QStringList>("expected");
+        for (const char *engine : {"sqlite", "postgresql"}) {
+            auto row = [engine](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", engine, name) << QString::fromLatin1(engine);
+            };
+            row("Null class") << QStringList{"文学|1|2", "<null>|2|3"} << QStringList{"文学|1|2", "未分类|2|6"};
+            row("Null, empty and blanks in one row")
+                << QStringList{"<null>|1|1.5", "|2|0.25", "   |3|0.1"} << QStringList{"未分类|6|2.3"};
+            row("listed after every class") << QStringList{"|1|1", "科技|1|1", "A类|1|1", "文学|1|1"}
+                                            << QStringList{"a类|1|1", "文学|1|1", "科技|1|1", "未分类|1|1"};
+            row("letter case still one class") << QStringList{"Qt|1|1", "QT|2|1", "<null>|0|5"}
+                                               << QStringList{"qt|3|3", "未分类|0|0"};
+            row("every book with a class") << QStringList{"文学|1|1"} << QStringList{"文学|1|1"};
+        }
+    }
+    void classTotalsWithoutAClass()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QStringList, books);
+        QFETCH(QStringList, expected);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        for (int i = 0; i < books.size(); ++i) {
+            const QStringList parts = books[i].split(QLatin1Char('|'));
+            const QString number = QStringLiteral("B%1").arg(i);
+            addBook(db, number, QStringLiteral("书"), 0, parts[1].toInt(), Money::fromText(parts[2]), parts[0]);
+            if (parts[0] == QLatin1String("<null>"))
+                db.exec(QStringLiteral("update 图书 set 分类 = null where 编号 = ?"), {number});
+        }
+        // The spelling a group of letter cases shows is the engine's choice.
+        QStringList got = texts(ClassTotals::rows(db, QStringLiteral("图书")));
+        for (QString &g : got)
+            g = g.toLower();
+        QCOMPARE(got, expected);
     }
 
     // The table name goes into the statement's text: only 图书 and 期刊 get there.

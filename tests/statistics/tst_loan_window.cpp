@@ -82,11 +82,16 @@ private slots:
         QCOMPARE(grid->footerText("实际租金"), QStringLiteral("1.50"));
         QCOMPARE(grid->footerText("罚金"), QStringLiteral("0.30"));
         QCOMPARE(grid->footerText("id"), QStringLiteral("3"));
+        // Each value on the footer line says what it is.
+        QCOMPARE(grid->footerLabel("id"), QStringLiteral("共 3 条"));
+        QCOMPARE(grid->footerLabel("价格"), QStringLiteral("价格合计 35.50"));
+        QCOMPARE(grid->footerLabel("赔偿金额"), QStringLiteral("赔偿金额合计 21"));
 
         for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"})
             QVERIFY(child<QLineEdit>(w, name)->text().isEmpty());
-        QCOMPARE(child<QDateEdit>(w, "DateTimePicker1")->date(), QDate(2008, 3, 3));
-        QCOMPARE(child<QDateEdit>(w, "DateTimePicker3")->date(), QDate(2008, 3, 3));
+        // From the first day of the month to today.
+        QCOMPARE(child<QDateEdit>(w, "DateTimePicker1")->date(), QDate(2024, 12, 1));
+        QCOMPARE(child<QDateEdit>(w, "DateTimePicker3")->date(), QDate(2024, 12, 1));
         QCOMPARE(child<QDateEdit>(w, "DateTimePicker2")->date(), QDate(2024, 12, 8));
         QCOMPARE(child<QDateEdit>(w, "DateTimePicker4")->date(), QDate(2024, 12, 8));
         auto *combo = child<QComboBox>(w, "ComboBox1");
