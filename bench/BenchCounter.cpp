@@ -81,15 +81,18 @@ void benchCounter(BenchContext &c)
         return;
     }
 
+    const bool server = c.db.dialect().isServer();
     const QString lookup = QStringLiteral("reader lookup (读者编号)");
     c.guarded(lookup, [&] {
-        c.table.measure(lookup, c.engine, c.runs * 5, 0, [&](const BenchTable::Stopwatch &time) {
+        Measurement &m = c.table.measure(lookup, c.engine, c.runs * 5, 0, [&](const BenchTable::Stopwatch &time) {
             const QString r = any(readers);
             time([&] {
                 if (!LendingReaderLookup::find(c.db, c.session, r).ok)
                     throw DatabaseError(QStringLiteral("reader refused: ") + r);
             });
         });
+        if (server)
+            m.note = goalNote(m.median(), 0.5, "ms");
     });
 
     const QString item = QStringLiteral("item lookup (编号, checks)");
@@ -149,8 +152,11 @@ void benchCounter(BenchContext &c)
         }, 0);
         for (double &v : m.ms)
             v /= 2; // per item
+        if (server)
+            m.note = goalNote(m.median(), 5, "ms");
         if (refused)
-            m.note = QStringLiteral("%1 of %2 lends not of two items").arg(refused).arg(m.ms.size());
+            m.note += (m.note.isEmpty() ? QString() : QStringLiteral("; "))
+                      + QStringLiteral("%1 of %2 lends not of two items").arg(refused).arg(m.ms.size());
     });
 
     const QString renew = QStringLiteral("renewal (find loan, new due date)");

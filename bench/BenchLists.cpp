@@ -131,10 +131,27 @@ void benchStatistics(BenchContext &c)
     quick(QStringLiteral("ranking: books"), [&] { Rankings::rows(c.db, Rankings::Kind::Books); });
     quick(QStringLiteral("ranking: periodicals"), [&] { Rankings::rows(c.db, Rankings::Kind::Periodicals); });
     quick(QStringLiteral("ranking: readers"), [&] { Rankings::rows(c.db, Rankings::Kind::Readers); });
-    quick(QStringLiteral("loan records: all rows + footer sums"), [&] {
-        openGrid(c.db, LoanRecords::allRowsSql(c.db.dialect()), {}, {GridColumn("id").count()});
-        LoanRecords::sumsOfAll(c.db);
-    });
+    // As the loan-record window opens: its grid's count and five money footers in one
+    // aggregate beside the first page.
+    QList<GridColumn> loanColumns;
+    for (const QString &field : LoanRecords::gridColumns()) {
+        GridColumn column(field);
+        if (field == QLatin1String("id"))
+            column.count(QStringLiteral("0"));
+        else if (QStringList{QStringLiteral("价格"), QStringLiteral("租金"), QStringLiteral("赔偿金额"),
+                             QStringLiteral("实际租金"), QStringLiteral("罚金")}
+                     .contains(field))
+            column.money().sum();
+        loanColumns << column;
+    }
+    Measurement &window = c.table.measure(
+        QStringLiteral("loan records: all rows + footer sums"), c.engine, c.runs, 0,
+        [&](const BenchTable::Stopwatch &time) {
+            time([&] { openGrid(c.db, LoanRecords::allRowsSql(c.db.dialect()), {}, loanColumns); });
+        });
+    if (c.db.dialect().isServer())
+        window.note = goalNote(window.median(), 1000, "ms");
+    quick(QStringLiteral("loan footer sums alone (bookctl loans), all rows"), [&] { LoanRecords::sumsOfAll(c.db); });
     LoanConditions byReader;
     byReader.reader = LibraryGenerator::readerNumber(c.size.readers / 2);
     const LoanStatement readerLoans = LoanRecords::build(byReader);

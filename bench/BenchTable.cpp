@@ -34,6 +34,14 @@ QString figure(double ms)
 }
 } // namespace
 
+QString goalNote(double median, double goal, const char *unit)
+{
+    return QStringLiteral("goal <= %1 %2%3")
+        .arg(goal)
+        .arg(QString::fromUtf8(unit))
+        .arg(median <= goal ? QString() : QStringLiteral(", MISSED"));
+}
+
 double Measurement::median() const
 {
     if (ms.isEmpty())

@@ -18,6 +18,9 @@ struct Measurement {
     double rowsPerSecond() const;
 };
 
+// "goal <= 0.5 ms", and ", MISSED" when the median is above it.
+QString goalNote(double median, double goal, const char *unit);
+
 // The one table the benchmark prints: operation, engine, runs, median, 95th
 // percentile, rows per second, and a note.
 class BenchTable

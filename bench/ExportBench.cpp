@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -51,16 +50,24 @@ QList<Cell> cellsOf(const QSqlRecord &record)
     return cells;
 }
 
+// A date-time as the engine gives it: PostgreSQL a QDateTime, SQLite its text
+// "yyyy-MM-dd hh:mm:ss" (or "yyyy-MM-dd"), read by position.
 lxw_datetime lxwDateTime(const QVariant &v)
 {
-    QDateTime t = v.toDateTime();
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        t = s.size() == 10 ? QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0))
-                           : QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (v.typeId() != QMetaType::QString) {
+        const QDateTime t = v.toDateTime();
+        return {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
+                double(t.time().second())};
     }
-    return {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
-            double(t.time().second())};
+    const QString s = v.toString();
+    auto at = [&s](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length && i < s.size(); ++i)
+            n = n * 10 + s.at(i).digitValue();
+        return n;
+    };
+    const bool time = s.size() >= 19;
+    return {at(0, 4), at(5, 2), at(8, 2), time ? at(11, 2) : 0, time ? at(14, 2) : 0, time ? double(at(17, 2)) : 0.0};
 }
 
 // The minimal writer; returns the rows written, -1 when libxlsxwriter failed.
@@ -120,9 +127,24 @@ QByteArray cellsXml(const QString &xlsx)
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
     if (!unzip.waitForFinished(120000) || unzip.exitCode() != 0)
         return {};
-    QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
-    xml.remove(QRegularExpression(QStringLiteral("<cols>.*</cols>")));
-    return xml.toUtf8();
+    QByteArray xml = unzip.readAllStandardOutput();
+    const qsizetype from = xml.indexOf("<cols>");
+    const qsizetype to = xml.indexOf("</cols>");
+    if (from >= 0 && to > from)
+        xml.remove(from, to + 7 - from);
+    return xml;
+}
+
+// Where two worksheets part: the cell (its "r" attribute) before the first differing byte.
+QString firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a.at(i) == b.at(i))
+        ++i;
+    const qsizetype cell = a.lastIndexOf("<c r=\"", i);
+    return cell < 0 ? QStringLiteral("at byte %1").arg(i)
+                    : QStringLiteral("at %1 / %2").arg(QString::fromUtf8(a.mid(cell, i - cell + 40)),
+                                                      QString::fromUtf8(b.mid(cell, i - cell + 40)));
 }
 
 QString ratioNote(double ratio, double goal)
@@ -172,8 +194,9 @@ void benchExport(BenchContext &c)
         mine.note = ratioNote(theirs.median() / mine.median(), 0.7);
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
             theirs.note = QStringLiteral("cells not compared (no unzip)");
-        else if (const QByteArray a = cellsXml(options.filePath); a.isEmpty() || a != cellsXml(direct))
-            theirs.note = QStringLiteral("the cells DIFFER from the program's");
+        else if (const QByteArray a = cellsXml(options.filePath), b = cellsXml(direct); a.isEmpty() || a != b)
+            theirs.note = QStringLiteral("the cells DIFFER from the program's (both files kept): %1")
+                              .arg(firstDifference(a, b));
         else
             theirs.note = QStringLiteral("the same cells as the program's");
         std::fprintf(stderr, "  %-44s %-10s median %9.0f ms\n", qPrintable(op), qPrintable(c.engine), mine.median());
@@ -181,7 +204,9 @@ void benchExport(BenchContext &c)
                      theirs.median());
         c.table.add(mine);
         c.table.add(theirs);
-        QFile::remove(options.filePath);
-        QFile::remove(direct);
+        if (!theirs.note.contains(QLatin1String("DIFFER"))) {
+            QFile::remove(options.filePath);
+            QFile::remove(direct);
+        }
     });
 }

@@ -8,7 +8,12 @@ file(STRINGS ${CMAKE_SOURCE_DIR}/src/foundation/InstallLocations.h version_line 
 string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" PROGRAM_VERSION "${version_line}")
 set(PACKAGE_SHARE ${CMAKE_INSTALL_DATADIR}/tushuguanli)
 
-install(TARGETS book bookctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS book bookctl bookweb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The web catalogue's service: installed, not enabled; its settings file (mode 600) is a
+# conffile the administrator fills in; postinst makes the system user bookweb.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/bookweb.service DESTINATION lib/systemd/system)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/bookweb.env DESTINATION /etc/tushuguanli
+        PERMISSIONS OWNER_READ OWNER_WRITE)
 install(FILES ${CMAKE_SOURCE_DIR}/data/de.ini DESTINATION ${PACKAGE_SHARE})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/doc/guide/ DESTINATION ${PACKAGE_SHARE}/guide
         FILES_MATCHING PATTERN "*.html" PATTERN "*.css" PATTERN "*.png" PATTERN "tools" EXCLUDE)
@@ -38,8 +43,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the program loads at run time, which dpkg-shlibdeps cannot see: the two database
-# drivers and Qt's Chinese translation of the standard buttons and dialogs.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, qt6-translations-l10n")
+# drivers and Qt's Chinese translation of the standard buttons and dialogs; and YAZ, the
+# Z39.50 and SRU client of copy cataloguing, named so even where shlibdeps is turned off.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, qt6-translations-l10n, libyaz5")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, xdg-utils")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/conffiles)
 include(CPack)

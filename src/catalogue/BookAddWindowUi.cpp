@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueBoxesUi.h"
 #include "catalogue/CatalogueOutputUi.h"
 #include "catalogue/CatalogueReports.h"
+#include "catalogue/CopyCatalogueWindowUi.h"
 #include "catalogue/NetLookupWindowUi.h"
 #include "catalogue/PublisherLookup.h"
 #include "foundation/Isbn.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -247,6 +249,26 @@ BookAddWindow::BookAddWindow(SharedConnection &db, LoginSession &session, QWidge
     setComboText(m_statusCombo, QStringLiteral("正常"));
     setComboText(m_sourceCombo, QStringLiteral("购买"));
     updateDonorBox();
+
+    // Copy cataloguing over Z39.50/SRU, beside this window as the network lookup is; made
+    // last so that it ends the tab order.
+    m_copyCatalogueButton = new QPushButton(QStringLiteral("联机编目(F3)"), this);
+    m_copyCatalogueButton->setObjectName(QStringLiteral("ButtonCopyCatalogue"));
+    m_copyCatalogueButton->setAutoDefault(false);
+    options->insertWidget(options->indexOf(m_netLookupButton) + 1, m_copyCatalogueButton);
+    connect(m_copyCatalogueButton, &QPushButton::clicked, this, &BookAddWindow::openCopyCatalogue);
+    auto *copyKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(copyKey, &QShortcut::activated, this, &BookAddWindow::openCopyCatalogue);
+}
+
+void BookAddWindow::openCopyCatalogue()
+{
+    CopyCatalogueWindow *w = findChild<CopyCatalogueWindow *>();
+    if (!w)
+        w = new CopyCatalogueWindow(m_db, m_session, this);
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 void BookAddWindow::fillLists()

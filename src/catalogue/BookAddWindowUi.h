@@ -43,6 +43,7 @@ private:
     void save();   // 保存
     void startAutoNumber();   // 使用自动编号
     void chooseDocument();
+    void openCopyCatalogue(); // 联机编目, F3
 
     SharedConnection &m_db;
     LoginSession &m_session;
@@ -54,7 +55,8 @@ private:
     QComboBox *m_categoryCombo, *m_subcategoryCombo, *m_publisherCombo, *m_locationCombo, *m_currencyCombo, *m_a1Combo, *m_attachmentCombo, *m_itemLevelCombo,
         *m_statusCombo, *m_sourceCombo, *m_a2Combo, *m_a3Combo;
     QLabel *m_a1Label, *m_a2Label, *m_a3Label, *m_donorLabel;
-    QPushButton *m_saveButton, *m_closeButton, *m_useAutoNumberButton, *m_netLookupButton;
+    QPushButton *m_saveButton, *m_closeButton, *m_useAutoNumberButton, *m_netLookupButton,
+        *m_copyCatalogueButton;
     QCheckBox *m_clearAfterSaveCheck, *m_autoNumberCheck, *m_printLabelsCheck, *m_copiesCheck;
     QGroupBox *m_autoNumberGroup;
 };

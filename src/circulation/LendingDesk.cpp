@@ -8,7 +8,7 @@
 #include "foundation/SharedConnection.h"
 #include "foundation/SqlValues.h"
 
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 
 namespace {
@@ -85,19 +85,21 @@ LendingDesk::Admission LendingDesk::admit(const LendingItem &item)
         return a;
     }
 
-    // The level: its rent, its limit L and the reader's open loans n of that level.
+    // The level: its rent, its limit L and the reader's open loans n of that level, in
+    // one statement. Without a row of the level there is no limit, and n counts for nothing.
     int limit = 0;
     int open = 0;
     if (!item.物品级别.isNull()) {
         const QString level = item.levelText();
-        QSqlQuery q = m_db.exec(QStringLiteral("select * from 物品级别 where 名称=?"), {level});
-        if (q.next()) {
-            a.levelRent = Money::fromVariant(q.value(QStringLiteral("租金")));
-            limit = q.value(QStringLiteral("可借数量")).toInt();
+        const std::optional<QSqlRecord> q = m_db.firstRow(
+            QStringLiteral("select 租金, 可借数量, (select count(*) from 借出记录 where 已还=? and 读者编号=? and 物品级别=?) "
+                           "as 未还 from 物品级别 where 名称=?"),
+            {QStringLiteral("否"), m_reader.读者编号, level, level});
+        if (q) {
+            a.levelRent = Money::fromVariant(q->value(QStringLiteral("租金")));
+            limit = q->value(QStringLiteral("可借数量")).toInt();
+            open = q->value(QStringLiteral("未还")).toInt();
         }
-        open = m_db.scalar(QStringLiteral("select count(*) from 借出记录 where 已还=? and 读者编号=? and 物品级别=?"),
-                           {QStringLiteral("否"), m_reader.读者编号, level})
-                   .toInt();
         if (limit > 0 && open >= limit) {
             a.message = levelMessage(level);
             return a;
@@ -178,27 +180,25 @@ LendingDesk::LendResult LendingDesk::lend(bool print)
                 return x.table < y.table;
             return x.编号 < y.编号;
         });
+        // Each update hands back the row it changed, as the loan row copies it.
+        QList<QSqlRecord> taken(m_pending.size());
         for (int i : std::as_const(order)) {
             const PendingLine &line = m_pending[i];
-            QSqlQuery u = m_db.exec(QStringLiteral("update %1 set 数量=数量-1, 借出次数=coalesce(借出次数,0)+1, "
-                                                   "预定状况=null, 预定到期时间=null where 编号=? and 数量>0")
-                                        .arg(line.类别()),
-                                    {line.编号});
-            if (u.numRowsAffected() < 1) {
+            const std::optional<QSqlRecord> u =
+                m_db.firstRow(QStringLiteral("update %1 set 数量=数量-1, 借出次数=coalesce(借出次数,0)+1, "
+                                             "预定状况=null, 预定到期时间=null where 编号=? and 数量>0 returning *")
+                                  .arg(line.类别()),
+                              {line.编号});
+            if (!u) {
                 result.message = QStringLiteral("数量不足. 编号: %1, 名称: %2").arg(line.编号, line.名称);
                 return result;
             }
+            taken[i] = *u;
         }
 
-        for (const PendingLine &line : std::as_const(m_pending)) {
-            QSqlQuery item = m_db.exec(QStringLiteral("select * from %1 where 编号=?").arg(line.类别()), {line.编号});
-            if (!item.next()) {
-                result.loans.clear();
-                result.message = QStringLiteral("数量不足. 编号: %1, 名称: %2").arg(line.编号, line.名称);
-                return result;
-            }
-            const LendingItem row = LendingItem::fromRow(item, line.table);
-            item.finish();
+        for (int i = 0; i < m_pending.size(); ++i) {
+            const PendingLine &line = m_pending[i];
+            const LendingItem row = LendingItem::fromRow(taken.at(i), line.table);
             LentLoan loan;
             loan.编号 = row.编号;
             loan.名称 = row.名称;
@@ -206,25 +206,23 @@ LendingDesk::LendResult LendingDesk::lend(bool print)
             loan.应还日期 = today.addDays(m_reader.借阅天数); // the borrower's category
             loan.租金 = line.租金;
             // The columns a return fills stay empty on an open loan (not the schema's 0).
-            QSqlQuery ins = m_db.exec(
+            loan.id = m_db.scalar(
                 QStringLiteral("insert into 借出记录 (读者编号, 读者姓名, 编号, 名称, 条形码, 类别, 物品级别, 价格, "
                                "租金, 借阅日期, 应还日期, 借阅经手人, 已还, 物品状况, "
                                "押金, 罚金, 实际租期, 实际租金, 赔偿金额) "
-                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null, null, null, null, null)"),
+                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null, null, null, null, null) returning id"),
                 {m_reader.读者编号, m_reader.读者姓名, row.编号, row.名称, row.条形码, loan.类别,
                  row.物品级别, row.价格.toSql(), loan.租金.toSql(), today, loan.应还日期,
-                 m_session.OperatorName, no, QStringLiteral("完好")});
-            loan.id = ins.lastInsertId().toLongLong();
+                 m_session.OperatorName, no, QStringLiteral("完好")}).toLongLong();
             result.loans << loan;
             titles << row.名称;
         }
 
         PausePoint("lend"); // crash tests: the loans are written, the reader not yet
         const int n = int(m_pending.size());
-        QSqlQuery r = m_db.exec(QStringLiteral("update 读者库 set 未还数量=coalesce(未还数量,0)+?, "
-                                               "累计借阅次数=coalesce(累计借阅次数,0)+? where 读者编号=?"),
-                                {n, n, m_reader.读者编号});
-        if (r.numRowsAffected() < 1) {
+        if (m_db.change(QStringLiteral("update 读者库 set 未还数量=coalesce(未还数量,0)+?, "
+                                       "累计借阅次数=coalesce(累计借阅次数,0)+? where 读者编号=?"),
+                        {n, n, m_reader.读者编号}) < 1) {
             result.loans.clear();
             result.message = QStringLiteral("没有该编号/卡号的读者资料,请检查输入的是否正确!");
             return result;

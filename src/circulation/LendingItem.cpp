@@ -2,9 +2,9 @@
 #include "circulation/LendingItem.h"
 #include "foundation/SharedConnection.h"
 
-#include <QSqlQuery>
+#include <QSqlRecord>
 
-LendingItem LendingItem::fromRow(const QSqlQuery &row, ItemTable table)
+LendingItem LendingItem::fromRow(const QSqlRecord &row, ItemTable table)
 {
     LendingItem i;
     i.table = table;
@@ -30,7 +30,7 @@ void expireReservations(const SharedConnection &db, const QDateTime &now)
 {
     // Both columns of a lapsed reservation in one pass over the table.
     Transaction tx(db);
-    db.exec(QStringLiteral("update 图书 set 预定状况=null, 预定到期时间=null where 预定到期时间<?"), {now});
+    db.change(QStringLiteral("update 图书 set 预定状况=null, 预定到期时间=null where 预定到期时间<?"), {now});
     tx.commit();
 }
 
@@ -44,10 +44,9 @@ BoundQuery findQuery(ItemTable table, ItemKey key, const QString &value)
 QList<LendingItem> find(const SharedConnection &db, ItemTable table, ItemKey key, const QString &value)
 {
     const BoundQuery query = findQuery(table, key, value);
-    QSqlQuery q = db.exec(query.sql, query.values);
     QList<LendingItem> items;
-    while (q.next())
-        items << LendingItem::fromRow(q, table);
+    for (const QSqlRecord &row : db.rows(query.sql, query.values))
+        items << LendingItem::fromRow(row, table);
     return items;
 }
 

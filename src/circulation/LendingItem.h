@@ -10,7 +10,7 @@
 #include <QVariant>
 
 class SharedConnection;
-class QSqlQuery;
+class QSqlRecord;
 
 // An item row of 图书 or 期刊 as the lending counter shows and checks it.
 struct LendingItem {
@@ -28,8 +28,8 @@ struct LendingItem {
     QVariant 预定状况; // Null when not reserved
 
     QString levelText() const { return 物品级别.isNull() ? QString() : 物品级别.toString(); }
-    // The current row of a select * on the item's table.
-    static LendingItem fromRow(const QSqlQuery &row, ItemTable table);
+    // A row of a select * on the item's table.
+    static LendingItem fromRow(const QSqlRecord &row, ItemTable table);
 };
 
 namespace LendingItems {

@@ -5,7 +5,7 @@
 #include "foundation/SharedConnection.h"
 #include "foundation/SqlValues.h"
 
-#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace LendingReaderLookup {
 
@@ -14,13 +14,18 @@ Result find(const SharedConnection &db, const LoginSession &session, const QStri
     const QString v = typed.trimmed();
     Result r;
     // A reader whose number is the text typed comes before one whose card number is.
-    QSqlQuery q = db.exec(QStringLiteral("select * from 读者库 where 读者编号=? or CardId=? "
-                                         "order by case when 读者编号=? then 0 else 1 end, 读者编号"),
-                          {v, v, v});
-    if (!q.next()) {
+    // The category comes along in the same statement (one round trip to a server).
+    const std::optional<QSqlRecord> row = db.firstRow(
+        QStringLiteral("select r.读者编号, r.读者姓名, r.性别, r.类别, r.状态, r.未还数量, r.累计借阅次数, r.卡内金额, "
+                       "r.有效期, k.类别名, k.借阅数量限制, k.借阅天数, k.租金 "
+                       "from 读者库 r left join 读者类别 k on k.类别名=r.类别 where r.读者编号=? or r.CardId=? "
+                       "order by case when r.读者编号=? then 0 else 1 end, r.读者编号"),
+        {v, v, v});
+    if (!row) {
         r.message = QStringLiteral("没有该编号/卡号的读者资料,请检查输入的是否正确!");
         return r;
     }
+    const QSqlRecord &q = *row;
     LendingReader p;
     p.读者编号 = q.value(QStringLiteral("读者编号")).toString();
     p.读者姓名 = q.value(QStringLiteral("读者姓名")).toString();
@@ -42,13 +47,12 @@ Result find(const SharedConnection &db, const LoginSession &session, const QStri
                         .arg(p.有效期.toString(QStringLiteral("yyyy-MM-dd")));
         return r;
     }
-    QSqlQuery k = db.exec(QStringLiteral("select * from 读者类别 where 类别名=?"), {p.类别});
-    if (!k.next()) {
+    if (q.isNull(QStringLiteral("类别名"))) {
         r.message = QStringLiteral("读者类别中没有该读者类别,请先去读者类别中设置好对应的类别及其参数");
         return r;
     }
-    const QVariant limit = k.value(QStringLiteral("借阅数量限制"));
-    const QVariant days = k.value(QStringLiteral("借阅天数"));
+    const QVariant limit = q.value(QStringLiteral("借阅数量限制"));
+    const QVariant days = q.value(QStringLiteral("借阅天数"));
     // Without a loan period no due date can be worked out.
     if (days.isNull() || limit.isNull()) {
         r.message = QStringLiteral("读者类别\"%1\"的借阅天数或借阅数量限制没有设置,"
@@ -58,7 +62,7 @@ Result find(const SharedConnection &db, const LoginSession &session, const QStri
     }
     p.借阅数量限制 = limit.toInt();
     p.借阅天数 = days.toInt();
-    p.租金 = Money::fromVariant(k.value(QStringLiteral("租金")));
+    p.租金 = Money::fromVariant(q.value(QStringLiteral("租金")));
     r.ok = true;
     r.reader = p;
     return r;

@@ -67,38 +67,50 @@ OverdueListWindow::OverdueListWindow(SharedConnection &db, QWidget *parent)
 void OverdueListWindow::fillColumnMenu()
 {
     m_columnMenu->clear();
+    const QStringList shown = m_grid->visibleFields();
     for (const GridColumn &c : m_grid->columns()) {
         const QString field = c.field;
         QAction *a = m_columnMenu->addAction(m_grid->captions({field}).value(0, field));
         a->setCheckable(true);
-        a->setChecked(!c.hidden);
+        a->setChecked(shown.contains(field, Qt::CaseInsensitive));
         a->setData(field);
-        connect(a, &QAction::toggled, this, [this, field](bool shown) { m_grid->setColumnHidden(field, !shown); });
+        connect(a, &QAction::toggled, this, [this, field](bool on) { m_grid->setColumnHidden(field, !on); });
     }
+}
+
+std::unique_ptr<OverdueReport> OverdueListWindow::report() const
+{
+    auto report = std::make_unique<OverdueReport>();
+    report->setPrintedAt(DayClock::now());
+    report->setLines(m_grid->rowTexts(OverdueReport::fields()));
+    return report;
+}
+
+std::unique_ptr<OverdueNotices> OverdueListWindow::notices() const
+{
+    auto notices = std::make_unique<OverdueNotices>(m_terms, m_today);
+    QList<OverdueLoan> loans;
+    for (const QStringList &texts : m_grid->rowTexts(OverdueCalls::loanFields()))
+        loans << OverdueCalls::loanFromTexts(texts);
+    notices->setLoans(loans);
+    return notices;
 }
 
 void OverdueListWindow::printReport()
 {
-    OverdueReport report;
-    report.setPrintedAt(DayClock::now());
-    if (!Messages::attempt(this, [&] { report.setLines(m_grid->rowTexts(OverdueReport::fields())); }))
-        return;
-    ReportPreviewDialog::preview(report, windowTitle(), this);
+    std::unique_ptr<OverdueReport> made;
+    if (Messages::attempt(this, [&] { made = report(); }))
+        ReportPreviewDialog::preview(*made, windowTitle(), this);
 }
 
 void OverdueListWindow::printNotices()
 {
-    OverdueNotices notices(m_terms, m_today);
-    QList<OverdueLoan> loans;
-    if (!Messages::attempt(this, [&] {
-            for (const QStringList &texts : m_grid->rowTexts(OverdueCalls::loanFields()))
-                loans << OverdueCalls::loanFromTexts(texts);
-        }))
+    std::unique_ptr<OverdueNotices> made;
+    if (!Messages::attempt(this, [&] { made = notices(); }))
         return;
-    notices.setLoans(loans);
-    if (notices.readerCount() == 0) {
+    if (made->readerCount() == 0) {
         Messages::info(this, QStringLiteral("没有超期一天以上的借阅记录!"));
         return;
     }
-    ReportPreviewDialog::preview(notices, QStringLiteral("催还单"), this);
+    ReportPreviewDialog::preview(*made, QStringLiteral("催还单"), this);
 }

@@ -4,8 +4,11 @@
 
 #include <QDate>
 #include <QDialog>
+#include <memory>
 
 class GridWidget;
+class OverdueNotices;
+class OverdueReport;
 class QMenu;
 class QToolButton;
 class SharedConnection;
@@ -20,7 +23,12 @@ public:
     explicit OverdueListWindow(SharedConnection &db, QWidget *parent = nullptr);
 
     void printReport();  // 打印报表
-    void printNotices(); // 打印催还单: the notices of the rows shown
+    void printNotices(); // 打印催还单
+
+    // What the two commands print: the rows shown, in the grid's order (a notice for
+    // each reader with a loan overdue by a day or more). Throw DatabaseError.
+    std::unique_ptr<OverdueReport> report() const;
+    std::unique_ptr<OverdueNotices> notices() const;
 
 private:
     void fillColumnMenu();

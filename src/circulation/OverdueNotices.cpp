@@ -149,14 +149,14 @@ void OverdueNotices::paintPage(QPainter &painter, int page, int, const QRectF &a
     y += readerLine * k;
 
     // The items.
-    QList<Column> columns{{QStringLiteral("序号"), 0.5, Qt::AlignRight},
+    QList<Column> columns{{QStringLiteral("序号"), 0.7, Qt::AlignRight},
                           {QStringLiteral("编号"), 1.2, Qt::AlignLeft},
-                          {QStringLiteral("名称"), 3.0, Qt::AlignLeft},
-                          {QStringLiteral("借阅日期"), 1.1, Qt::AlignLeft},
-                          {QStringLiteral("应还日期"), 1.1, Qt::AlignLeft},
-                          {QStringLiteral("超期天数"), 0.8, Qt::AlignRight}};
+                          {QStringLiteral("名称"), 2.6, Qt::AlignLeft},
+                          {QStringLiteral("借阅日期"), 1.3, Qt::AlignLeft},
+                          {QStringLiteral("应还日期"), 1.3, Qt::AlignLeft},
+                          {QStringLiteral("超期天数"), 1.1, Qt::AlignRight}};
     if (m_terms.启用超期罚金)
-        columns.append({QStringLiteral("罚金(元)"), 0.9, Qt::AlignRight});
+        columns.append({QStringLiteral("罚金(元)"), 1.1, Qt::AlignRight});
     qreal total = 0;
     for (const Column &c : columns)
         total += c.width;

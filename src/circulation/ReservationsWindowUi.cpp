@@ -2,6 +2,7 @@
 #include "circulation/ReservationsWindowUi.h"
 #include "circulation/Reservations.h"
 #include "foundation/GridWidget.h"
+#include "foundation/LoginSession.h"
 #include "foundation/Messages.h"
 #include "foundation/SharedConnection.h"
 
@@ -45,7 +46,9 @@ ReservationsWindow::ReservationsWindow(SharedConnection &db, QWidget *parent) : 
 
 void ReservationsWindow::cancelAllReservations()
 {
-    Messages::attempt(this, [&] { Reservations::clearAll(m_db); });
+    if (!Messages::ask(this, Reservations::clearAllQuestion()))
+        return;
+    Messages::attempt(this, [&] { Reservations::clearAllAs(m_db, LoginSession::current().OperatorName); });
     refresh();
 }
 

@@ -81,12 +81,10 @@ void exportGrid(QWidget *parent, const GridWidget &grid, const QString &title)
 {
     if (!grid.isOpen())
         return;
-    try {
+    Messages::attempt(parent, [&] {
         QSqlQuery query = grid.exportQuery();
         exportQuery(parent, query, title, grid.exportCaptions());
-    } catch (const DatabaseError &e) {
-        Messages::warn(parent, e.message());
-    }
+    });
 }
 
 void exportList(QWidget *parent, const QStringList &captions, const QList<QStringList> &items,

@@ -112,7 +112,7 @@ void GridModel::open(const SharedConnection &db, const GridQuery &wanted)
         items.append({kind, f});
         footerColumns.append(c);
     }
-    QSqlQuery totals = db.exec(query.aggregateSql(items), query.wrappedValues());
+    QSqlQuery totals = db.exec(query.aggregateSql(items, &db.dialect()), query.wrappedValues());
     if (!totals.next())
         throw DatabaseError(QStringLiteral("没有得到记录数"));
     const int rows = int(totals.value(0).toLongLong());
@@ -325,7 +325,7 @@ qint64 GridModel::moneySumUnits(const QString &field) const
     const QString f = resolveField(field);
     if (!m_db || f.isEmpty())
         return 0;
-    return unitsOf(m_db->scalar(m_query.aggregateSql({{GridQuery::Aggregate::MoneySum, f}}),
+    return unitsOf(m_db->scalar(m_query.aggregateSql({{GridQuery::Aggregate::MoneySum, f}}, &m_db->dialect()),
                                 m_query.wrappedValues()));
 }
 

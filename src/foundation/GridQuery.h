@@ -53,8 +53,9 @@ public:
     QVariantList wrappedValues(const QString &exceptFilterOf = QString()) const;
 
     // One row with one value per item: count(field), count(*), the exact sum of a money
-    // field in ten-thousandths, or sum(field); over the filtered rows.
-    QString aggregateSql(const QList<AggregateItem> &items) const;
+    // field in ten-thousandths, or sum(field); over the filtered rows. The dialect picks
+    // the cheaper exact money sum of a server; without one, the form both engines take.
+    QString aggregateSql(const QList<AggregateItem> &items, const SqlDialect *dialect = nullptr) const;
     // The distinct values of a field (Null included) under the other fields' filters,
     // in order, at most limit of them.
     QString distinctSql(const QString &field, int limit, const SqlDialect &dialect) const;

@@ -24,9 +24,9 @@ PromptDialog::PromptDialog(QWidget *parent, const QString &title, const QString 
     m_edit->selectAll();
     if (!mask.isNull())
         m_edit->setEchoMode(QLineEdit::Password);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    // Qt's standard buttons, so that the loaded translation names them (确定, 取消).
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

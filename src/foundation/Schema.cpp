@@ -227,6 +227,7 @@ const QList<UpgradeStep> &upgradeSteps()
 {
     static const QList<UpgradeStep> steps{
         {2, [](const SharedConnection &db) { addTables(db, 2); }}, // 联机目标
+        {3, [](const SharedConnection &db) { addTables(db, 3); }}, // 系统设置.网上预定, 预定天数
     };
     return steps;
 }

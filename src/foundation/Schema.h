@@ -11,9 +11,10 @@ class SqlDialect;
 namespace Schema {
 
 // The version of the schema this program creates and works with. Version 1 is the first
-// release; 2 added 联机目标. A database of an older version is upgraded at start, one
+// release; 2 added 联机目标; 3 added 系统设置.网上预定 and 预定天数 (the web catalogue's
+// reservations). A database of an older version is upgraded at start, one
 // step per version (upgradeSteps()); a newer one is refused.
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 // The table that keeps the schema version; not part of the listed schema.
 inline QString versionTable() { return QStringLiteral("schema_version"); }
 

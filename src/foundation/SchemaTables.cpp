@@ -28,7 +28,11 @@ QList<Table> build()
                c("显示班级", T::YesNo), c("启用预定功能", T::YesNo), c("借阅证背面文字", T::Memo),
                c("WebNotice", T::Memo), c("a1", T::Text), c("a2", T::Text), c("a3", T::Text),
                c("借阅焦点编号", T::YesNo), c("借阅焦点条形码", T::YesNo), c("归还焦点条形码", T::YesNo),
-               c("归还焦点图书编号", T::YesNo), c("归还焦点读者编号", T::YesNo)},
+               c("归还焦点图书编号", T::YesNo), c("归还焦点读者编号", T::YesNo),
+               // Version 3: readers may reserve on the web (off until the library opens it),
+               // each reservation running this many days.
+               Column{QStringLiteral("网上预定"), T::YesNo, QStringLiteral("false"), 3},
+               Column{QStringLiteral("预定天数"), T::Integer, QStringLiteral("3"), 3}},
               {},
               {}});
     t.append({QStringLiteral("管理员"),

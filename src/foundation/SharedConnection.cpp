@@ -15,6 +15,23 @@ QString errorText(const QSqlError &error)
         text = error.text().trimmed();
     return text.isEmpty() ? QStringLiteral("数据库错误") : text;
 }
+
+// More distinct statements than the program's own is text built from what was typed:
+// the kept ones are dropped and kept anew.
+constexpr std::size_t kKeptLimit = 256;
+
+// A statement that changes the schema: a kept "select *" would keep the old columns
+// (PostgreSQL refuses it: "cached plan must not change result type").
+bool changesSchema(const QString &sql)
+{
+    const QStringView s = QStringView(sql).trimmed();
+    for (const char *word : {"create", "alter", "drop"}) {
+        const QLatin1String w(word);
+        if (s.size() > w.size() && s.startsWith(w, Qt::CaseInsensitive) && s.at(w.size()).isSpace())
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 SharedConnection::SharedConnection(const QString &connectionName) : m_name(connectionName) {}
@@ -108,6 +125,8 @@ bool SharedConnection::open(const ConnectionSettings &settings, QString *error, 
 
 void SharedConnection::close()
 {
+    m_kept.clear(); // before the connection: each kept query deallocates its statement
+    m_stale.clear();
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -162,6 +181,8 @@ QSqlQuery SharedConnection::exec(const QString &sql, const QVariantList &values)
     const QString refused = refusedValues(values);
     if (!refused.isEmpty())
         throw DatabaseError(refused);
+    if (changesSchema(sql))
+        m_kept.clear();
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (values.isEmpty()) {
@@ -178,10 +199,82 @@ QSqlQuery SharedConnection::exec(const QString &sql, const QVariantList &values)
     return query;
 }
 
+QSqlQuery &SharedConnection::kept(const QString &sql, const QVariantList &values) const
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen())
+        throw DatabaseError(QStringLiteral("数据库没有连接"));
+    const QString refused = refusedValues(values);
+    if (!refused.isEmpty())
+        throw DatabaseError(refused);
+    if (!m_open) {
+        for (const QString &stale : std::as_const(m_stale))
+            m_kept.erase(stale);
+        m_stale.clear();
+    }
+    auto it = m_kept.find(sql);
+    if (it == m_kept.end()) {
+        if (m_kept.size() >= kKeptLimit)
+            m_kept.clear();
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            throw DatabaseError(errorText(query.lastError()));
+        it = m_kept.emplace(sql, std::move(query)).first;
+    }
+    QSqlQuery &query = it->second;
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, bindable(values.at(i)));
+    if (!query.exec()) {
+        // Prepared anew next time: the statement itself may be what failed (its table
+        // changed by another connection).
+        const QString message = errorText(query.lastError());
+        if (m_open)
+            m_stale << sql;
+        else
+            m_kept.erase(it);
+        throw DatabaseError(message);
+    }
+    return query;
+}
+
 QVariant SharedConnection::scalar(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery query = exec(sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    QSqlQuery &query = kept(sql, values);
+    const QVariant value = query.next() ? query.value(0) : QVariant();
+    query.finish();
+    return value;
+}
+
+std::optional<QSqlRecord> SharedConnection::firstRow(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery &query = kept(sql, values);
+    std::optional<QSqlRecord> row;
+    if (query.next())
+        row = query.record();
+    query.finish();
+    return row;
+}
+
+QList<QSqlRecord> SharedConnection::rows(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery &query = kept(sql, values);
+    QList<QSqlRecord> list;
+    while (query.next())
+        list << query.record();
+    const QSqlError error = query.lastError();
+    query.finish();
+    if (error.isValid())
+        throw DatabaseError(errorText(error));
+    return list;
+}
+
+int SharedConnection::change(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery &query = kept(sql, values);
+    const int changed = query.numRowsAffected();
+    query.finish();
+    return changed;
 }
 
 void SharedConnection::run(const QString &sql) const

@@ -3,10 +3,14 @@
 #include "foundation/ConnectionSettings.h"
 #include "foundation/SqlDialect.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 // An error of the database layer, carrying the engine's own message for the operator.
@@ -46,9 +50,26 @@ public:
     const ConnectionSettings &settings() const { return m_settings; }
 
     // Runs a statement with bound values; throws DatabaseError with the engine's text.
+    // The query is the caller's, read forward only. A statement that changes the schema
+    // (create, alter, drop) also drops the kept statements below.
     QSqlQuery exec(const QString &sql, const QVariantList &values = {}) const;
+
+    // The same through a statement kept prepared on this connection, one per SQL text.
+    // On PostgreSQL a query prepared afresh costs a PREPARE and a DEALLOCATE round trip
+    // besides its EXECUTE; a kept one costs the EXECUTE alone (SQLite skips the parse).
+    // Each reads what it returns and frees the statement before returning, so these
+    // calls nest and interleave freely. Throws DatabaseError with the engine's text.
+    //
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
+    // The first row with its field names, or nothing.
+    std::optional<QSqlRecord> firstRow(const QString &sql, const QVariantList &values = {}) const;
+    // Every row.
+    QList<QSqlRecord> rows(const QString &sql, const QVariantList &values = {}) const;
+    // An insert, update or delete; the number of rows it changed.
+    int change(const QString &sql, const QVariantList &values = {}) const;
+    // How many statements are kept (tests).
+    int keptStatements() const { return int(m_kept.size()); }
 
     // Writing transactions: BEGIN IMMEDIATE on SQLite so that a race becomes the
     // program's own refusal rather than "database is locked". Transactions do not nest:
@@ -75,11 +96,17 @@ public:
 
 private:
     void run(const QString &sql) const;
+    // The kept statement of sql, executed with values.
+    QSqlQuery &kept(const QString &sql, const QVariantList &values) const;
 
     QString m_name;
     SqlDialect m_dialect;
     ConnectionSettings m_settings;
     mutable bool m_open = false;
+    mutable std::map<QString, QSqlQuery> m_kept;
+    // Kept statements that failed inside a transaction, prepared anew after it: a
+    // server refuses to free a statement in a failed transaction.
+    mutable QStringList m_stale;
 };
 
 // Begins on construction, rolls back on destruction unless committed. One at a time:

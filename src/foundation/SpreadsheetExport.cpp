@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <charconv>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -25,40 +26,71 @@ bool isWide(char32_t c)
         || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-// A text "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss" (or with "T"), as SQLite keeps dates.
-QDateTime dateText(const QString &text, bool *hasTime)
+bool isAsciiDigit(QChar c)
 {
-    if (text.size() != 10 && text.size() != 19)
-        return {};
-    static const QString pattern = QStringLiteral("dddd-dd-dd?dd:dd:dd");
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar p = pattern.at(i);
-        const QChar c = text.at(i);
-        if (p == QLatin1Char('d') ? !c.isDigit()
-                                  : p == QLatin1Char('?') ? (c != QLatin1Char(' ') && c != QLatin1Char('T')) : c != p)
-            return {};
-    }
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    const QTime time = text.size() == 19 ? QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss")) : QTime(0, 0);
-    *hasTime = text.size() == 19;
-    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+    return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
-// A plain decimal text: optional sign, digits, optional fraction.
-bool isDecimalText(const QString &text)
+// A text "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss" (or with "T"), as SQLite keeps dates.
+// Read by position: every cell of a date column passes here.
+bool dateText(const QString &text, QDate *date, QTime *time, bool *hasTime)
 {
-    int i = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? 1 : 0;
-    int digits = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        if (text.at(i).isDigit() && text.at(i).unicode() < 128)
-            ++digits;
-        else if (text.at(i) == QLatin1Char('.') && !point)
-            point = true;
-        else
+    if (text.size() != 10 && text.size() != 19)
+        return false;
+    static const char pattern[] = "dddd-dd-dd?dd:dd:dd";
+    for (int i = 0; i < text.size(); ++i) {
+        const char p = pattern[i];
+        const QChar c = text.at(i);
+        if (p == 'd' ? !isAsciiDigit(c) : p == '?' ? (c != QLatin1Char(' ') && c != QLatin1Char('T')) : c != QLatin1Char(p))
             return false;
     }
-    return digits > 0;
+    auto number = [&text](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i)
+            n = n * 10 + (text.at(i).unicode() - '0');
+        return n;
+    };
+    *hasTime = text.size() == 19;
+    *date = QDate(number(0, 4), number(5, 2), number(8, 2));
+    *time = *hasTime ? QTime(number(11, 2), number(14, 2), number(17, 2)) : QTime(0, 0);
+    return date->isValid() && time->isValid();
+}
+
+// A plain decimal text, blanks around it allowed: optional sign, digits, optional
+// fraction, at most 15 digits before the point (longer ones keep their digits as text).
+bool decimalText(const QString &text, double *value)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text.at(from).isSpace())
+        ++from;
+    while (to > from && text.at(to - 1).isSpace())
+        --to;
+    qsizetype i = from < to && (text.at(from) == QLatin1Char('-') || text.at(from) == QLatin1Char('+')) ? from + 1 : from;
+    int digits = 0, whole = 0;
+    bool point = false;
+    for (; i < to; ++i) {
+        if (isAsciiDigit(text.at(i))) {
+            ++digits;
+            if (!point)
+                ++whole;
+        } else if (text.at(i) == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || whole > 15)
+        return false;
+    *value = QStringView(text).sliced(from, to - from).toDouble();
+    return true;
+}
+
+// The characters of a number as a cell shows it, at most 15 significant digits.
+int numberWidth(double value)
+{
+    char buffer[32];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return r.ec == std::errc() ? int(r.ptr - buffer) : 15;
 }
 }
 
@@ -85,6 +117,13 @@ struct SpreadsheetExport::Private
         widths[column] = qMax(widths[column], width);
     }
 
+    // A text can widen its column only when twice its length passes the width so far.
+    void fitText(int column, const QString &text)
+    {
+        if (column >= widths.size() || 2 * text.size() > widths.at(column))
+            fit(column, displayWidth(text));
+    }
+
     bool check(lxw_error result)
     {
         if (result == LXW_NO_ERROR)
@@ -100,7 +139,7 @@ struct SpreadsheetExport::Private
             return true;
         if (text.size() > maxCellText)
             text.truncate(text.at(maxCellText - 1).isHighSurrogate() ? maxCellText - 1 : maxCellText);
-        fit(column, displayWidth(text));
+        fitText(column, text);
         return check(worksheet_write_string(sheet, row, column, text.toUtf8().constData(), nullptr));
     }
 
@@ -108,7 +147,7 @@ struct SpreadsheetExport::Private
     {
         if (!std::isfinite(value))
             return writeText(row, column, QString::number(value));
-        fit(column, QString::number(value, 'g', 15).size());
+        fit(column, numberWidth(value));
         return check(worksheet_write_number(sheet, row, column, value, nullptr));
     }
 
@@ -170,15 +209,14 @@ struct SpreadsheetExport::Private
 
     bool writeString(lxw_row_t row, lxw_col_t column, const QString &text, bool decimalIsNumber)
     {
+        QDate day;
+        QTime clock;
         bool hasTime = false;
-        const QDateTime dt = dateText(text, &hasTime);
-        if (dt.isValid())
-            return writeDate(row, column, dt.date(), dt.time(), hasTime);
-        if (decimalIsNumber && isDecimalText(text.trimmed())) {
-            const QString digits = text.trimmed().remove(QLatin1Char('+')).remove(QLatin1Char('-'));
-            if (digits.section(QLatin1Char('.'), 0, 0).size() <= 15)
-                return writeNumber(row, column, text.trimmed().toDouble());
-        }
+        if (dateText(text, &day, &clock, &hasTime))
+            return writeDate(row, column, day, clock, hasTime);
+        double number = 0;
+        if (decimalIsNumber && decimalText(text, &number))
+            return writeNumber(row, column, number);
         return writeText(row, column, text);
     }
 

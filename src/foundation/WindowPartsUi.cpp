@@ -131,12 +131,10 @@ void previewReport(QWidget *window, const GridWidget &grid, const std::function<
 {
     if (!grid.isOpen())
         return;
-    try {
+    Messages::attempt(window, [&] {
         const std::unique_ptr<ListReport> r = make();
         ReportPreviewDialog::preview(*r, window->windowTitle(), window);
-    } catch (const DatabaseError &e) {
-        Messages::warn(window, e.message());
-    }
+    });
 }
 
 } // namespace WindowParts

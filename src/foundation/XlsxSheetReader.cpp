@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <zip.h>
 
@@ -164,6 +165,18 @@ QString targetOfType(const Relationships &rels, const QString &typeEnd)
     return {};
 }
 
+// An element's local name is `name`: lengths first, as most names differ in length.
+template <qsizetype N>
+bool named(QByteArrayView name, const char (&literal)[N])
+{
+    if (name.size() != N - 1)
+        return false;
+    for (qsizetype i = 0; i < N - 1; ++i)
+        if (name.data()[i] != literal[i])
+            return false;
+    return true;
+}
+
 // The text of an <si> or <is> element: its <t> runs, without phonetic (rPh) runs.
 QString readRichText(XmlScanner &xml)
 {
@@ -171,10 +184,12 @@ QString readRichText(XmlScanner &xml)
     int open = 1; // the element itself
     while (open > 0 && xml.next() != XmlScanner::End && !xml.hasError()) {
         if (xml.token() == XmlScanner::StartElement) {
-            if (xml.name() == "rPh")
+            if (named(xml.name(), "rPh"))
                 xml.skipElement();
-            else if (xml.name() == "t")
-                text += xml.readElementText();
+            else if (named(xml.name(), "t")) {
+                const QByteArrayView plain = xml.plainElementText();
+                text += plain.isNull() ? xml.readElementText() : QString::fromUtf8(plain);
+            }
             else
                 ++open;
         } else if (xml.token() == XmlScanner::EndElement) {
@@ -204,15 +219,15 @@ enum class CellType { Number, Shared, Inline, Boolean, IsoDate, Text };
 
 CellType cellType(QByteArrayView t)
 {
-    if (t == "s")
+    if (named(t, "s"))
         return CellType::Shared;
-    if (t == "inlineStr")
+    if (named(t, "inlineStr"))
         return CellType::Inline;
-    if (t == "b")
+    if (named(t, "b"))
         return CellType::Boolean;
-    if (t == "d")
+    if (named(t, "d"))
         return CellType::IsoDate;
-    if (t == "str" || t == "e")
+    if (named(t, "str") || named(t, "e"))
         return CellType::Text;
     return CellType::Number;
 }
@@ -330,7 +345,7 @@ QString XlsxSheetReader::Private::readSharedStrings(const QString &part)
         return QStringLiteral("%1 太大").arg(part);
     XmlScanner xmlIn(stream.source());
     while (xmlIn.next() != XmlScanner::End && !xmlIn.hasError()) {
-        if (xmlIn.token() == XmlScanner::StartElement && xmlIn.name() == "si") {
+        if (xmlIn.token() == XmlScanner::StartElement && named(xmlIn.name(), "si")) {
             sharedStarts.append(sharedText.size());
             sharedText += readRichText(xmlIn);
         }
@@ -378,7 +393,7 @@ QString XlsxSheetReader::Private::readToSheetData()
     while (xml->next() != XmlScanner::End && !xml->hasError()) {
         if (xml->token() != XmlScanner::StartElement)
             continue;
-        if (xml->name() == "dimension") {
+        if (named(xml->name(), "dimension")) {
             QByteArrayView ref = xml->rawAttribute("ref");
             const qsizetype colon = ref.indexOf(':');
             if (colon >= 0)
@@ -388,7 +403,7 @@ QString XlsxSheetReader::Private::readToSheetData()
                 declaredRows = r;
                 declaredColumns = c;
             }
-        } else if (xml->name() == "sheetData") {
+        } else if (named(xml->name(), "sheetData")) {
             return {};
         }
     }
@@ -492,13 +507,13 @@ bool XlsxSheetReader::nextRow(SheetRow *out)
     };
     QStringList cells;
     while (xml.next() != XmlScanner::End && !xml.hasError()) {
-        if (xml.token() == XmlScanner::EndElement && xml.name() == "sheetData") {
+        if (xml.token() == XmlScanner::EndElement && named(xml.name(), "sheetData")) {
             d->finished = true;
             return false;
         }
         if (xml.token() != XmlScanner::StartElement)
             continue;
-        if (xml.name() != "row") {
+        if (!named(xml.name(), "row")) {
             xml.skipElement();
             continue;
         }
@@ -511,11 +526,11 @@ bool XlsxSheetReader::nextRow(SheetRow *out)
         bool hasCell = false;
         int column = 0;
         while (xml.next() != XmlScanner::End && !xml.hasError()) {
-            if (xml.token() == XmlScanner::EndElement && xml.name() == "row")
+            if (xml.token() == XmlScanner::EndElement && named(xml.name(), "row"))
                 break;
             if (xml.token() != XmlScanner::StartElement)
                 continue;
-            if (xml.name() != "c") {
+            if (!named(xml.name(), "c")) {
                 xml.skipElement();
                 continue;
             }
@@ -541,15 +556,15 @@ bool XlsxSheetReader::nextRow(SheetRow *out)
             QString text;
             bool valueRead = false;
             while (xml.next() != XmlScanner::End && !xml.hasError()) {
-                if (xml.token() == XmlScanner::EndElement && xml.name() == "c")
+                if (xml.token() == XmlScanner::EndElement && named(xml.name(), "c"))
                     break;
                 if (xml.token() != XmlScanner::StartElement)
                     continue;
-                if (xml.name() == "v") {
+                if (named(xml.name(), "v")) {
                     const QByteArrayView raw = xml.plainElementText();
                     text = d->cellValueText(type, style, raw, raw.isNull() ? xml.readElementText() : QString());
                     valueRead = true;
-                } else if (xml.name() == "is") {
+                } else if (named(xml.name(), "is")) {
                     const QString inlineText = readRichText(xml);
                     if (type == CellType::Inline)
                         text = inlineText;

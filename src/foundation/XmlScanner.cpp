@@ -17,8 +17,21 @@ bool endsName(char c)
 
 QByteArrayView localName(QByteArrayView qualified)
 {
-    const qsizetype colon = qualified.lastIndexOf(':');
-    return colon < 0 ? qualified : qualified.sliced(colon + 1);
+    for (qsizetype i = qualified.size() - 1; i >= 0; --i)
+        if (qualified.data()[i] == ':')
+            return qualified.sliced(i + 1);
+    return qualified;
+}
+
+// Names are short: a loop is quicker here than a call of memcmp.
+bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.data()[i] != b.data()[i])
+            return false;
+    return true;
 }
 
 void appendCodePoint(QString *out, char32_t code)
@@ -110,19 +123,19 @@ qsizetype XmlScanner::find(const char *literal) const
 
 void XmlScanner::open(QByteArrayView qualified)
 {
-    m_openStarts.append(m_openNames.size());
-    m_openNames.append(qualified.data(), qualified.size());
+    m_openStarts.append(qsizetype(m_openNames.size()));
+    m_openNames.insert(m_openNames.end(), qualified.data(), qualified.data() + qualified.size());
 }
 
 void XmlScanner::close()
 {
-    m_openNames.truncate(m_openStarts.takeLast());
+    m_openNames.resize(size_t(m_openStarts.takeLast()));
 }
 
 QByteArrayView XmlScanner::innermost() const
 {
     const qsizetype start = m_openStarts.last();
-    return QByteArrayView(m_openNames.constData() + start, m_openNames.size() - start);
+    return QByteArrayView(m_openNames.data() + start, qsizetype(m_openNames.size()) - start);
 }
 
 XmlScanner::Token XmlScanner::next()
@@ -260,7 +273,7 @@ XmlScanner::Token XmlScanner::startTag()
             return failOrShort("属性值没有结束");
         const qsizetype valueEnd = static_cast<const char *>(close) - m_data;
         const QByteArrayView value(m_data + p, valueEnd - p);
-        if (value.contains('<'))
+        if (std::memchr(value.data(), '<', size_t(value.size())))
             return fail("属性值中有<");
         m_attributes.append({localName(attributeName), value});
         p = valueEnd + 1;
@@ -286,7 +299,7 @@ XmlScanner::Token XmlScanner::endTag()
         return failOrShort("结束标记无效");
     if (m_data[p] != '>')
         return fail("结束标记无效");
-    if (m_openStarts.isEmpty() || innermost() != qualified)
+    if (m_openStarts.isEmpty() || !sameBytes(innermost(), qualified))
         return fail("结束标记与元素不符");
     m_pos = p + 1;
     close();
@@ -297,7 +310,7 @@ XmlScanner::Token XmlScanner::endTag()
 QByteArrayView XmlScanner::rawAttribute(QByteArrayView name) const
 {
     for (const Attribute &a : m_attributes)
-        if (a.name == name)
+        if (sameBytes(a.name, name))
             return a.value;
     return {};
 }
@@ -313,7 +326,7 @@ QString XmlScanner::attribute(QByteArrayView name) const
 
 QString XmlScanner::text() const
 {
-    if (m_textIsCdata || !m_text.contains('&'))
+    if (m_textIsCdata || !std::memchr(m_text.data(), '&', size_t(m_text.size())))
         return QString::fromUtf8(m_text);
     QString out;
     decode(m_text, &out);
@@ -343,8 +356,8 @@ QByteArrayView XmlScanner::plainElementText()
             return {};
         const QByteArrayView text(m_data + m_pos, textEnd - m_pos);
         const qsizetype close = textEnd + 2 + nameSize;
-        if (text.contains('&') || close >= m_size || m_data[textEnd + 1] != '/' || m_data[close] != '>'
-            || QByteArrayView(m_data + textEnd + 2, nameSize) != innermost())
+        if (std::memchr(text.data(), '&', size_t(text.size())) || close >= m_size || m_data[textEnd + 1] != '/' || m_data[close] != '>'
+            || !sameBytes(QByteArrayView(m_data + textEnd + 2, nameSize), innermost()))
             return {};
         m_pos = close + 1;
         m_name = localName(QByteArrayView(m_data + textEnd + 2, nameSize));
@@ -360,7 +373,7 @@ QString XmlScanner::readElementText()
     QString result;
     while (next() != End && m_token != Invalid) {
         if (m_token == Text) {
-            if (!m_textIsCdata && m_text.contains('&')) {
+            if (!m_textIsCdata && std::memchr(m_text.data(), '&', size_t(m_text.size()))) {
                 QString piece;
                 if (!decode(m_text, &piece)) {
                     fail("字符引用无效");

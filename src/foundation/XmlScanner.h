@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <vector>
 
 // A small pull reader of UTF-8 XML for the large, machine-written parts of a workbook
 // (the sheet and its shared strings), several times faster than QXmlStreamReader on
@@ -88,7 +89,7 @@ private:
     bool m_pendingEnd = false;
     bool m_sawRoot = false;
     QList<Attribute> m_attributes;
-    QByteArray m_openNames;       // qualified names of the elements open, outermost first
+    std::vector<char> m_openNames; // qualified names of the elements open, outermost first
     QList<qsizetype> m_openStarts; // where each begins in m_openNames
     QString m_error;
 };

@@ -16,4 +16,8 @@ int integerOr(const QString &text, int fallback);
 // Invalid when the text is none of these.
 QDate parseDate(const QString &text);
 
+// "yyyy-MM-dd": how the imports bind a date (and, with " 00:00:00", a date-time), as
+// text both engines take into their date columns.
+QString dayText(const QDate &day);
+
 } // namespace ImportValues

@@ -4,6 +4,7 @@
 #include "foundation/DayClock.h"
 #include "foundation/Money.h"
 #include "foundation/SharedConnection.h"
+#include "import/ImportValues.h"
 #include "import/PageCount.h"
 #include "import/SheetLayout.h"
 #include "foundation/SqlDialect.h"
@@ -52,38 +53,47 @@ const InsertStatement &statement()
     return s;
 }
 
-QList<ImportValue> rowValues(const QStringList &v, qint64 number, const QString &operatorName)
+QList<ImportValue> rowValues(const QStringList &v, qint64 number, const QString &operatorName, const QDate &day)
 {
+    // Where each written value goes among the statement's fields, found once.
+    struct Places {
+        int number, barcode, title, publisher, classNumber, subject, author, count, price, date, pages, isbn,
+            loans, state, summary, zch, level, registrar, entered, accompanying;
+    };
+    static const Places at = [] {
+        const QStringList &f = statement().fields();
+        const auto p = [&f](const char *name) { return int(f.indexOf(QString::fromUtf8(name))); };
+        return Places{p("编号"), p("条形码"), p("名称"), p("出版社"), p("分类号"), p("分类"), p("作者"),
+                      p("数量"), p("价格"), p("出版时间"), p("页数"), p("isbn"), p("借出次数"), p("状态"),
+                      p("简介"), p("zch"), p("物品级别"), p("登记人"), p("入库时间"), p("附件")};
+    }();
     Money price;
     if (!Money::parse(v.value(Price), &price))
         price = Money();
-    const QDate today = DayClock::today();
-    const QHash<QString, ImportValue> byField{
-        {QStringLiteral("编号"), text(QString::number(number))},
-        {QStringLiteral("条形码"), text(v.value(Isbn))},
-        {QStringLiteral("名称"), text(v.value(Title))},
-        {QStringLiteral("出版社"), text(v.value(Publisher))},
-        {QStringLiteral("分类号"), text(v.value(ClassNumber))},
-        {QStringLiteral("分类"), text(v.value(Subject))},
-        {QStringLiteral("作者"), text(v.value(Author))},
-        {QStringLiteral("数量"), bare(1)},
-        {QStringLiteral("价格"), {price.toSql(), ShownAs::Bare, price.toString()}},
-        {QStringLiteral("出版时间"), text(v.value(Date))},
-        {QStringLiteral("页数"), bare(leadingPageCount(v.value(Pages)))},
-        {QStringLiteral("isbn"), text(v.value(Isbn))},
-        {QStringLiteral("借出次数"), bare(0)},
-        {QStringLiteral("状态"), text(QStringLiteral("正常"))},
-        {QStringLiteral("简介"), text(v.value(Summary))},
-        {QStringLiteral("zch"), bare(0)},
-        {QStringLiteral("物品级别"), text(QStringLiteral("普通"))},
-        {QStringLiteral("登记人"), text(operatorName)},
-        {QStringLiteral("入库时间"),
-         {QDateTime(today, QTime(0, 0)), ShownAs::Date, today.toString(QStringLiteral("yyyy-MM-dd"))}},
-        {QStringLiteral("附件"), text(v.value(Accompanying))},
-    };
-    QList<ImportValue> values;
-    for (const QString &field : statement().fields())
-        values << byField.value(field, text(QString())); // the rest are empty
+    const QString today = ImportValues::dayText(day.isValid() ? day : DayClock::today());
+    // The fields not named below are empty.
+    QList<ImportValue> values(statement().fields().size(), text(QString()));
+    values[at.number] = text(QString::number(number));
+    values[at.barcode] = text(v.value(Isbn));
+    values[at.title] = text(v.value(Title));
+    values[at.publisher] = text(v.value(Publisher));
+    values[at.classNumber] = text(v.value(ClassNumber));
+    values[at.subject] = text(v.value(Subject));
+    values[at.author] = text(v.value(Author));
+    values[at.count] = bare(1);
+    values[at.price] = {price.toSql(), ShownAs::Bare, price.toString()};
+    values[at.date] = text(v.value(Date));
+    values[at.pages] = bare(leadingPageCount(v.value(Pages)));
+    values[at.isbn] = text(v.value(Isbn));
+    values[at.loans] = bare(0);
+    values[at.state] = text(QStringLiteral("正常"));
+    values[at.summary] = text(v.value(Summary));
+    values[at.zch] = bare(0);
+    values[at.level] = text(QStringLiteral("普通"));
+    values[at.registrar] = text(operatorName);
+    // Bound as text: a QDateTime of local time would look up the time zone each row.
+    values[at.entered] = {today + QStringLiteral(" 00:00:00"), ShownAs::Date, today};
+    values[at.accompanying] = text(v.value(Accompanying));
     return values;
 }
 
@@ -121,12 +131,13 @@ ImportResult run(const QList<MarcImportRow> &rows, qint64 start, const QString &
     QElapsedTimer timer;
     timer.start();
     ImportResult result;
+    const QDate today = DayClock::today();
     QHash<int, Queued> queued;
     BatchWriter writer(db, statement(), [&](const BatchWriter::Outcome &o) {
         result.inserted += o.inserted;
         for (const BatchWriter::Refusal &r : o.refused) {
             const Queued &q = queued[r.tag];
-            result.failedRows << failure(r.tag, rowValues(q.values, q.number, operatorName), r.message, db.dialect());
+            result.failedRows << failure(r.tag, rowValues(q.values, q.number, operatorName, today), r.message, db.dialect());
             ++result.failed;
         }
         queued.clear();
@@ -138,7 +149,7 @@ ImportResult run(const QList<MarcImportRow> &rows, qint64 start, const QString &
         result.lastRow = i + 1;
         const MarcImportRow &row = rows.at(i);
         const qint64 number = start + 1 + i;
-        const QList<ImportValue> values = rowValues(row.values, number, operatorName);
+        const QList<ImportValue> values = rowValues(row.values, number, operatorName, today);
         queued.insert(row.row, {row.values, number}); // before add(), which may write the batch
         const QString refused = writer.add(row.row, InsertStatement::bound(values));
         if (!refused.isEmpty()) {
@@ -169,12 +180,13 @@ ImportResult runFile(const QString &path, qint64 start, const QString &operatorN
         result.error = file.error();
         return result;
     }
+    const QDate today = DayClock::today();
     QHash<int, Queued> queued;
     BatchWriter writer(db, statement(), [&](const BatchWriter::Outcome &o) {
         result.inserted += o.inserted;
         for (const BatchWriter::Refusal &r : o.refused) {
             const Queued &q = queued[r.tag];
-            result.failedRows << failure(r.tag, rowValues(q.values, q.number, operatorName), r.message, db.dialect());
+            result.failedRows << failure(r.tag, rowValues(q.values, q.number, operatorName, today), r.message, db.dialect());
             ++result.failed;
         }
         queued.clear();
@@ -192,7 +204,7 @@ ImportResult runFile(const QString &path, qint64 start, const QString &operatorN
             continue;
         }
         const QStringList values = record.result.record.values();
-        const QList<ImportValue> bound = rowValues(values, ++number, operatorName);
+        const QList<ImportValue> bound = rowValues(values, ++number, operatorName, today);
         queued.insert(record.number, {values, number}); // before add(), which may write the batch
         const QString refused = writer.add(record.number, InsertStatement::bound(bound));
         if (!refused.isEmpty()) {

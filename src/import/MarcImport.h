@@ -28,8 +28,10 @@ bool parseStart(const QString &text, qint64 *start);
 // "请输入合法的数字！"
 QString invalidStartMessage();
 
-// The values written for one row, in the statement's order.
-QList<ImportValue> rowValues(const QStringList &values, qint64 number, const QString &operatorName);
+// The values written for one row, in the statement's order; 入库时间 is `today` (the
+// clock's day when invalid).
+QList<ImportValue> rowValues(const QStringList &values, qint64 number, const QString &operatorName,
+                             const QDate &today = {});
 const InsertStatement &statement();
 
 // Inserts the list (the window's, after review). Progress counts list rows from 1; the

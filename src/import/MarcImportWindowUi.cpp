@@ -6,6 +6,7 @@
 #include "foundation/LoginSession.h"
 #include "foundation/Messages.h"
 #include "foundation/SharedConnection.h"
+#include "import/CopyBatchDialog.h"
 #include "import/ImportFileUi.h"
 #include "import/MarcFile.h"
 #include "import/MarcImport.h"
@@ -100,6 +101,40 @@ MarcImportWindow::MarcImportWindow(SharedConnection &db, const LoginSession &ses
     connect(m_makeExcelButton, &QPushButton::clicked, this, &MarcImportWindow::makeExcel);
     connect(m_listToExcelButton, &QPushButton::clicked, this, &MarcImportWindow::listToExcel);
     connect(m_exitButton, &QPushButton::clicked, this, &QDialog::close);
+
+    // Records from the copy-cataloguing targets, by a list of ISBNs; made last so that it
+    // ends the tab order.
+    m_batchButton = named(new QPushButton(QStringLiteral("联机批量检索"), this), "Button7");
+    buttons->insertWidget(buttons->indexOf(m_exitButton), m_batchButton);
+    connect(m_batchButton, &QPushButton::clicked, this, &MarcImportWindow::openBatch);
+}
+
+CopyBatchDialog *MarcImportWindow::openBatch()
+{
+    auto *batch = findChild<CopyBatchDialog *>();
+    if (!batch) {
+        batch = new CopyBatchDialog(m_db, this);
+        batch->setAttribute(Qt::WA_DeleteOnClose);
+        connect(batch, &CopyBatchDialog::batchFinished, this, &MarcImportWindow::addRecords);
+    }
+    batch->open();
+    return batch;
+}
+
+void MarcImportWindow::addRecords(const QList<MarcRecord> &records, const QStringList &notFoundLines)
+{
+    if (m_startNumberEdit->text().trimmed().isEmpty())
+        m_startNumberEdit->setText(DayClock::now().toString(QStringLiteral("ssMd")));
+    for (const MarcRecord &r : records)
+        new QTreeWidgetItem(m_recordsList, r.values());
+    m_reportText->appendPlainText(QStringLiteral("联机检索: 找到%1条记录, 没有找到%2个ISBN")
+                                      .arg(records.size())
+                                      .arg(notFoundLines.size()));
+    for (const QString &line : notFoundLines)
+        m_reportText->appendPlainText(QStringLiteral("没有找到: ") + line);
+    m_readCountLabel->setText(QStringLiteral("已导入:") + QString::number(m_recordsList->topLevelItemCount()));
+    if (m_recordsList->topLevelItemCount() > 0)
+        m_importButton->setEnabled(true);
 }
 
 void MarcImportWindow::chooseFile()

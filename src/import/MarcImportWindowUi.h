@@ -3,6 +3,7 @@
 #include "import/ImportDialogUi.h"
 #include "import/MarcFile.h"
 
+class CopyBatchDialog;
 class LoginSession;
 class QLabel;
 class QLineEdit;
@@ -20,6 +21,12 @@ class MarcImportWindow : public ImportDialog
 public:
     MarcImportWindow(SharedConnection &db, const LoginSession &session, QWidget *parent = nullptr);
 
+    // 联机批量检索: the batch window over this one (window-modal), whose records come into the list.
+    CopyBatchDialog *openBatch();
+    // Appends records looked up on the targets to the list, for review and import, and
+    // names the ISBNs not found in the report.
+    void addRecords(const QList<MarcRecord> &records, const QStringList &notFoundLines);
+
 private:
     void chooseFile(); // 打开marc文件
     void readRecords(); // 读取marc数据
@@ -33,7 +40,8 @@ private:
     QString m_path;
     QList<MarcFileRecord> m_unreadable; // the records of the chosen file that could not be read
 
-    QPushButton *m_openButton, *m_readButton, *m_importButton, *m_makeExcelButton, *m_listToExcelButton, *m_exitButton;
+    QPushButton *m_openButton, *m_readButton, *m_importButton, *m_makeExcelButton, *m_listToExcelButton, *m_exitButton,
+        *m_batchButton;
     QLineEdit *m_startNumberEdit, *m_failedStatementEdit;
     QPlainTextEdit *m_reportText;
     QLabel *m_readCountLabel, *m_readTimeLabel, *m_importTimeLabel;

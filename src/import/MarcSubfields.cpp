@@ -83,7 +83,9 @@ namespace MarcSubfield {
 
 QString decode(const QByteArray &bytes, MarcCharset charset)
 {
-    return charset == MarcCharset::Utf8 ? QString::fromUtf8(bytes) : Gbk::decode(bytes);
+    // Composed (NFC) as typed: MARC-8 records converted by YAZ carry accents as combining marks.
+    return charset == MarcCharset::Utf8 ? QString::fromUtf8(bytes).normalized(QString::NormalizationForm_C)
+                                        : Gbk::decode(bytes);
 }
 
 QList<QByteArray> splitText(const QByteArray &text, char separator)

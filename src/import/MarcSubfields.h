@@ -18,7 +18,7 @@ namespace MarcSubfield {
 
 constexpr char Delimiter = '\x1F';
 
-// The text of value bytes in the charset.
+// The text of value bytes in the charset; UTF-8 composed (NFC).
 QString decode(const QByteArray &bytes, MarcCharset charset);
 
 // The pieces between separators, the piece after the last one included;

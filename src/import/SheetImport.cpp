@@ -24,7 +24,8 @@ constexpr int kListedCells = 20;
 } // namespace
 
 SheetImport::SheetImport(SheetReader &sheet, const SheetLayout &layout, const SheetImportOptions &options)
-    : m_sheet(sheet), m_layout(layout), m_options(options), m_statement(layout.table, layout.statementFields)
+    : m_sheet(sheet), m_layout(layout), m_options(options), m_statement(layout.table, layout.statementFields),
+      m_today(DayClock::today())
 {
     for (const QString &field : layout.statementFields) {
         Source s;
@@ -68,9 +69,10 @@ ImportValue SheetImport::convert(const SheetColumn &column, const QString &cell)
     case CellRule::DateTime: {
         QDate day = ImportValues::parseDate(cell);
         if (!day.isValid())
-            day = column.dateDefault.isValid() ? column.dateDefault : DayClock::today();
-        v.bound = column.rule == CellRule::Date ? QVariant(day) : QVariant(QDateTime(day, QTime(0, 0)));
-        v.shown = day.toString(QStringLiteral("yyyy-MM-dd"));
+            day = column.dateDefault.isValid() ? column.dateDefault : m_today;
+        // Bound as text: a QDateTime of local time would look up the time zone each row.
+        v.shown = ImportValues::dayText(day);
+        v.bound = column.rule == CellRule::Date ? v.shown : v.shown + QStringLiteral(" 00:00:00");
         v.form = ShownAs::Date;
         break;
     }
@@ -93,6 +95,19 @@ QList<ImportValue> SheetImport::rowValues(const QStringList &cells, const QStrin
         }
         const QString cell = s.column == 0 ? number : cells.value(s.column);
         values.append(convert(m_layout.columns.at(s.column), cell));
+    }
+    return values;
+}
+
+QVariantList SheetImport::boundValues(const QStringList &cells, const QString &number) const
+{
+    QVariantList values;
+    values.reserve(m_sources.size());
+    for (const Source &s : m_sources) {
+        if (s.constant >= 0)
+            values.append(m_layout.constants.at(s.constant).value);
+        else
+            values.append(std::move(convert(m_layout.columns.at(s.column), s.column == 0 ? number : cells.value(s.column)).bound));
     }
     return values;
 }
@@ -153,6 +168,9 @@ ImportResult SheetImport::run(const SharedConnection &db, const ImportProgress &
 
     // One sheet row; false when it ends the import (a reader without number or name).
     const QStringList noCells;
+    QList<int> keys; // the key fields among the statement's
+    for (const QString &field : m_layout.keyFields)
+        keys << int(m_layout.statementFields.indexOf(field));
     auto importRow = [&](int row, const QStringList &cells) {
         if (progress)
             progress(row, lastRow);
@@ -163,10 +181,10 @@ ImportResult SheetImport::run(const SharedConnection &db, const ImportProgress &
             return true;
         }
         const QString number = m_layout.numbered ? numbering.next(row, cells.value(0)) : cells.value(0);
-        const QList<ImportValue> values = rowValues(cells, number);
+        QVariantList values = boundValues(cells, number);
         bool keyMissing = false;
-        for (const QString &field : m_layout.keyFields)
-            keyMissing = keyMissing || fieldText(values, field).isEmpty();
+        for (const int key : keys)
+            keyMissing = keyMissing || values.at(key).toString().isEmpty();
         if (keyMissing && m_layout.missingKey == MissingKey::EndsImport) {
             result.endedAtRow = row;
             return false;
@@ -176,11 +194,11 @@ ImportResult SheetImport::run(const SharedConnection &db, const ImportProgress &
             return true;
         }
         queued.insert(row, {number, cells}); // before add(), which may write the batch
-        const QString refused = writer.add(row, InsertStatement::bound(values));
+        const QString refused = writer.add(row, std::move(values));
         if (!refused.isEmpty()) {
             queued.remove(row);
             ++result.failed;
-            result.failedRows << failure(row, cells, values, refused, db.dialect());
+            result.failedRows << failure(row, cells, rowValues(cells, number), refused, db.dialect());
         }
         return true;
     };

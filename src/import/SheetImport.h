@@ -31,6 +31,8 @@ public:
 
     // The values of one sheet row in the statement's order, column 1 replaced by number.
     QList<ImportValue> rowValues(const QStringList &cells, const QString &number) const;
+    // The same values as they are bound, without their display forms.
+    QVariantList boundValues(const QStringList &cells, const QString &number) const;
     // The text of one field among those values.
     QString fieldText(const QList<ImportValue> &values, const QString &field) const;
 
@@ -56,6 +58,7 @@ private:
     const SheetLayout &m_layout;
     SheetImportOptions m_options;
     InsertStatement m_statement;
+    QDate m_today; // the default of an empty date, taken once for the run
     struct Source {
         int column = -1;   // index in the layout's columns, or
         int constant = -1; // index in its constants

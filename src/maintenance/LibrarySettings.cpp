@@ -106,6 +106,9 @@ LibrarySettingsRow LibrarySettings::load(const SharedConnection &db)
         r.switches.insert(c, flag(c));
     r.借阅证背面文字 = text(QStringLiteral("借阅证背面文字"));
     r.WebNotice = text(QStringLiteral("WebNotice"));
+    r.网上预定 = flag(QStringLiteral("网上预定"));
+    if (!q.value(QStringLiteral("预定天数")).isNull())
+        r.预定天数 = q.value(QStringLiteral("预定天数")).toInt();
     r.a1 = text(QStringLiteral("a1"));
     r.a2 = text(QStringLiteral("a2"));
     r.a3 = text(QStringLiteral("a3"));
@@ -165,6 +168,8 @@ LibrarySettings::SaveResult LibrarySettings::save(const SharedConnection &db, Li
         set(c, row.switches.value(c, false));
     set(QStringLiteral("借阅证背面文字"), nullable(row.借阅证背面文字));
     set(QStringLiteral("WebNotice"), nullable(row.WebNotice));
+    set(QStringLiteral("网上预定"), row.网上预定);
+    set(QStringLiteral("预定天数"), qMax(1, row.预定天数));
     set(QStringLiteral("a1"), row.a1);
     set(QStringLiteral("a2"), nullable(row.a2));
     set(QStringLiteral("a3"), nullable(row.a3));

@@ -18,6 +18,8 @@ struct LibrarySettingsRow {
     LendFocus lendFocus = LendFocus::None;
     QMap<QString, bool> switches; // 借出时打印清单 … 启用押金功能
     QString 借阅证背面文字, WebNotice;
+    bool 网上预定 = false; // readers may reserve on the web (with 启用预定功能)
+    int 预定天数 = 3;      // whole days a web reservation runs
     QString a1, a2, a3;
 };
 

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -124,8 +125,22 @@ LibrarySettingsWindow::LibrarySettingsWindow(SharedConnection &db, const LoginSe
 
     m_cardBackText = named(new QPlainTextEdit(tabs), "CardBackMemo");
     tabs->addTab(m_cardBackText, QStringLiteral("借阅证背面文字"));
-    m_webNoticeText = named(new QPlainTextEdit(tabs), "WebNoticeMemo");
-    tabs->addTab(m_webNoticeText, QStringLiteral("网站公告"));
+    // The web catalogue's page: its notice and whether readers may reserve there.
+    auto *web = new QWidget(tabs);
+    m_webReserveCheck = named(new QCheckBox(QStringLiteral("网上预定"), web), "WebReserveCheck");
+    m_reserveDaysSpin = named(new QSpinBox(web), "ReserveDaysSpin");
+    m_reserveDaysSpin->setRange(1, 365);
+    m_reserveDaysSpin->setSuffix(QStringLiteral(" 天"));
+    m_webNoticeText = named(new QPlainTextEdit(web), "WebNoticeMemo");
+    auto *reserveRow = new QHBoxLayout;
+    reserveRow->addWidget(m_webReserveCheck);
+    reserveRow->addWidget(new QLabel(QStringLiteral("预定天数"), web));
+    reserveRow->addWidget(m_reserveDaysSpin);
+    reserveRow->addStretch();
+    auto *webLayout = new QVBoxLayout(web);
+    webLayout->addLayout(reserveRow);
+    webLayout->addWidget(m_webNoticeText, 1);
+    tabs->addTab(web, QStringLiteral("网站公告"));
 
     m_saveButton = named(new QPushButton(QStringLiteral("保存"), this), "Button1");
     m_cancelButton = named(new QPushButton(QStringLiteral("取消"), this), "Button2");
@@ -170,6 +185,8 @@ void LibrarySettingsWindow::loadSettings()
         it.value()->setChecked(r.switches.value(it.key()));
     m_cardBackText->setPlainText(r.借阅证背面文字);
     m_webNoticeText->setPlainText(r.WebNotice);
+    m_webReserveCheck->setChecked(r.网上预定);
+    m_reserveDaysSpin->setValue(r.预定天数);
 }
 
 void LibrarySettingsWindow::saveSettings()
@@ -197,6 +214,8 @@ void LibrarySettingsWindow::saveSettings()
         r.switches.insert(it.key(), it.value()->isChecked());
     r.借阅证背面文字 = m_cardBackText->toPlainText();
     r.WebNotice = m_webNoticeText->toPlainText();
+    r.网上预定 = m_webReserveCheck->isChecked();
+    r.预定天数 = m_reserveDaysSpin->value();
 
     IniFile ini(m_iniPath);
     const LibrarySettings::SaveResult saved =

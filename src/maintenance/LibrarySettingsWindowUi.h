@@ -8,6 +8,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class LoginSession;
 class SharedConnection;
 
@@ -33,5 +34,7 @@ private:
     QRadioButton *m_lendNumberRadio, *m_lendBarcodeRadio;
     QCheckBox *m_barcodeRepeatCheck, *m_remindCheck;
     QPlainTextEdit *m_cardBackText, *m_webNoticeText;
+    QCheckBox *m_webReserveCheck;
+    QSpinBox *m_reserveDaysSpin;
     QPushButton *m_saveButton, *m_cancelButton;
 };

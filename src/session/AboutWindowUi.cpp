@@ -32,7 +32,9 @@ AboutWindow::AboutWindow(const LoginSession &session, QWidget *parent) : QDialog
     const QString tel = telephone(c.tel);
     if (!tel.isEmpty())
         addLine(QStringLiteral("tel"), QStringLiteral("电话: ") + tel);
-    addLine(QStringLiteral("web"), QStringLiteral("网址: ") + c.web);
+    const QString web = c.web.trimmed();
+    if (!web.isEmpty() && web != QLatin1String("0"))
+        addLine(QStringLiteral("web"), QStringLiteral("网址: ") + web);
     addLine(QStringLiteral("company"), c.company);
     addLine(QStringLiteral("database"), QStringLiteral("当前数据库: ") + session.dialect().engineName());
     addLine(QStringLiteral("version"), QStringLiteral("版本: ") + QString::fromLatin1(InstallLocations::kVersion));

@@ -5,6 +5,7 @@
 #include "foundation/SharedConnection.h"
 #include "catalogue/BookAddWindowUi.h"
 #include "catalogue/OnlineTargetsWindowUi.h"
+#include "catalogue/TargetTest.h"
 #include "catalogue/RegistrationListWindowUi.h"
 #include "catalogue/BookManagementWindowUi.h"
 #include "catalogue/RecommendationWindowUi.h"
@@ -183,9 +184,9 @@ void MainWindow::buildCommands()
     add(m2, QStringLiteral("数 据 库 设 置"), QStringLiteral("N_SetData"),
         [this] { openModal<DatabaseSettingsWindow>(this, m_session); });
     add(m2, QStringLiteral("本机设置"), QStringLiteral("N_LocalSet"), [this] { openModal<LocalSettingsWindow>(this); });
-    // 测试 of the target editor stays disabled until the Z39.50/SRU client's test is passed here.
+    // 测试 of the target editor asks the target with the Z39.50/SRU client.
     add(m2, QStringLiteral("联机编目目标设置"), QStringLiteral("N_Z3950Target"),
-        [this] { openModal<OnlineTargetsWindow>(this, m_db, m_session, OnlineTargets::TargetTest()); });
+        [this] { openModal<OnlineTargetsWindow>(this, m_db, m_session, OnlineTargets::TargetTest(&testTarget)); });
     add(m2, QString(), QString(), {});
     add(m2, QStringLiteral("批处理数据"), QStringLiteral("N_BatchData"), [this] { openModal<BatchChangesWindow>(this, m_db); }, right(&Rights::qxadmin), Gate::Refuse,
         noRight);

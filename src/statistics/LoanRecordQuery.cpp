@@ -95,20 +95,23 @@ QSqlQuery openAll(const SharedConnection &db)
 namespace {
 LoanSums runSums(const SharedConnection &db, const QString &where, const QVariantList &values)
 {
+    // PostgreSQL adds its numeric(19,4) values exactly as they are, at a third of the
+    // cost of turning each into whole ten-thousandths first as SQLite's values need.
+    auto sum = [&db](const char *column) {
+        const QString c = QString::fromUtf8(column);
+        return db.dialect().isServer() ? QStringLiteral("sum(%1)").arg(c) : MoneySum::sql(c);
+    };
     const QString sql = QStringLiteral("select count(id), %1, %2, %3, %4, %5 from 借出记录")
-                            .arg(MoneySum::sql(QStringLiteral("价格")), MoneySum::sql(QStringLiteral("租金")),
-                                 MoneySum::sql(QStringLiteral("赔偿金额")), MoneySum::sql(QStringLiteral("实际租金")),
-                                 MoneySum::sql(QStringLiteral("罚金")))
+                            .arg(sum("价格"), sum("租金"), sum("赔偿金额"), sum("实际租金"), sum("罚金"))
                         + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where);
-    QSqlQuery q = db.exec(sql, values);
     LoanSums sums;
-    if (q.next()) {
-        sums.count = q.value(0).toLongLong();
-        sums.价格 = MoneySum::value(q.value(1));
-        sums.租金 = MoneySum::value(q.value(2));
-        sums.赔偿金额 = MoneySum::value(q.value(3));
-        sums.实际租金 = MoneySum::value(q.value(4));
-        sums.罚金 = MoneySum::value(q.value(5));
+    if (const std::optional<QSqlRecord> q = db.firstRow(sql, values)) {
+        sums.count = q->value(0).toLongLong();
+        sums.价格 = MoneySum::value(q->value(1));
+        sums.租金 = MoneySum::value(q->value(2));
+        sums.赔偿金额 = MoneySum::value(q->value(3));
+        sums.实际租金 = MoneySum::value(q->value(4));
+        sums.罚金 = MoneySum::value(q->value(5));
     }
     return sums;
 }

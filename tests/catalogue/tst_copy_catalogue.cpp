@@ -77,7 +77,8 @@ class TestCopyCatalogue : public QObject
             m_cnmarc = std::make_unique<ZebraServer>(ZebraServer::Set::Cnmarc, QStringLiteral("cnmarc"),
                                                      QStringList{CopyCatalogueFixtures::cnmarcGbk()});
             m_marc21 = std::make_unique<ZebraServer>(ZebraServer::Set::Marc21, QStringLiteral("marc21"),
-                                                     QStringList{CopyCatalogueFixtures::marc21Utf8()});
+                                                     QStringList{CopyCatalogueFixtures::marc21Utf8(),
+                                                                 CopyCatalogueFixtures::marc21Marc8()});
             if (!m_cnmarc->start(&m_startError) || !m_marc21->start(&m_startError))
                 m_cnmarc->stop();
         }
@@ -127,6 +128,8 @@ private slots:
     void reportsNoHits_data();
     void reportsNoHits();
     void reportsRefusedSyntax();
+    void decodesMarc8_data();
+    void decodesMarc8();
     void unansweringTargets_data();
     void unansweringTargets();
     void asksTargetsAtOnce();
@@ -286,8 +289,8 @@ void TestCopyCatalogue::findsOtherIsbnForm_data()
     addProtocols([&](const char *p, CopyProtocol protocol) {
         auto row = [&](const char *name, RecordSet set, const char *scanned, const QStringList &prefixes, int record,
                        const char *searched) {
-            QTest::addRow("%s, %s", p, name) << protocol << set << QString(scanned) << prefixes << record
-                                             << QString(searched);
+            QTest::addRow("%s, %s", p, name) << protocol << set << QString::fromUtf8(scanned) << prefixes << record
+                                             << QString::fromUtf8(searched);
         };
         row("held hyphenated", RecordSet::Cnmarc, "9787302023685", publishers, 1, "7-302-02368-9");
         row("held hyphenated, publisher unknown", RecordSet::Cnmarc, "9787302023685", {}, -1, "7302023689");
@@ -369,6 +372,32 @@ void TestCopyCatalogue::reportsRefusedSyntax()
     QCOMPARE(answer.status, AnswerStatus::Failed);
     QVERIFY2(answer.message.contains(QStringLiteral("不提供所要的记录格式")), qPrintable(answer.message));
     QVERIFY2(answer.message.contains(t.label()), qPrintable(answer.message));
+}
+
+// MARC-8 is a matter of Z39.50: SRU's MARCXML is Unicode.
+void TestCopyCatalogue::decodesMarc8_data()
+{
+    QTest::addColumn<CopyProtocol>("protocol");
+    QTest::addColumn<QString>("charset");
+    QTest::newRow("Z39.50, MARC-8 named") << CopyProtocol::Z3950 << "marc-8";
+    QTest::newRow("Z39.50, charset by leader position 9") << CopyProtocol::Z3950 << "";
+}
+
+void TestCopyCatalogue::decodesMarc8()
+{
+    QFETCH(CopyProtocol, protocol);
+    QFETCH(QString, charset);
+    REQUIRE_TOOL(ZebraServer::toolsPresent(), "zebraidx and zebrasrv (Debian package idzebra-2.0) are not installed");
+    QVERIFY2(servers(), qPrintable(m_startError));
+    CopyTarget t = target(RecordSet::Marc21, protocol);
+    t.charset = charset;
+    ZoomLookup lookup({t}, {});
+    const TargetAnswer answer = lookup.search(byIsbn("9781555551001")).value(0);
+    QVERIFY2(answer.status == AnswerStatus::Found, qPrintable(answer.message));
+    const MarcRecord &record = answer.records.value(0).read.record;
+    QCOMPARE(record.title, QStringLiteral("Café society"));
+    QCOMPARE(record.author, QStringLiteral("Anne Müller"));
+    QCOMPARE(record.publisher, QStringLiteral("Éditions Test"));
 }
 
 void TestCopyCatalogue::unansweringTargets_data()

@@ -19,9 +19,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace Fixture;
 
@@ -85,10 +88,25 @@ private slots:
         item(db, QStringLiteral("B4"), QStringLiteral("预定状况=R3"));
         QTest::mouseClick(child<QPushButton>(&w, "Button3"), Qt::LeftButton);
         QCOMPARE(grid->rowCount(), 3);
-        QTest::mouseClick(child<QPushButton>(&w, "Button2"), Qt::LeftButton); // without asking
+        // Readers reserve on the web, so lifting every reservation asks first and is logged.
+        LoginSession::current().OperatorName = QStringLiteral("张老师");
+        messages.answers.enqueue(false);
+        QTest::mouseClick(child<QPushButton>(&w, "Button2"), Qt::LeftButton);
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("您是否要取消全部预定?")});
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from 管理员日志")).toInt(), 0);
+        messages.clear();
+        QTest::mouseClick(child<QPushButton>(&w, "Button2"), Qt::LeftButton); // Yes
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("您是否要取消全部预定?")});
         QCOMPARE(grid->rowCount(), 0);
-        QVERIFY(messages.texts.isEmpty());
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from 图书 where 预定到期时间 is not null")).toInt(), 0);
+        QSqlQuery log = db.exec(QStringLiteral("select 事件, 管理员, 说明 from 管理员日志"));
+        QVERIFY(log.next());
+        QCOMPARE(log.value(0).toString(), QStringLiteral("取消全部预定"));
+        QCOMPARE(log.value(1).toString(), QStringLiteral("张老师"));
+        QCOMPARE(log.value(2).toString(), QStringLiteral("取消了3本图书的预定"));
+        QVERIFY(!log.next());
+        LoginSession::current().OperatorName.clear();
     }
 
     void overdueList_data() { TestDatabase::addEngines(); }
@@ -105,18 +123,20 @@ private slots:
         OverdueListWindow w(db);
         auto *grid = child<GridWidget>(&w, "DBGrid1");
         QCOMPARE(grid->rowCount(), 2);
-        QCOMPARE(grid->footerText(QStringLiteral("id")), QStringLiteral("2"));
+        // The row count stands under 读者编号, the first column shown.
+        QCOMPARE(grid->footerText(QStringLiteral("读者编号")), QStringLiteral("2"));
         QCOMPARE(grid->footerText(QStringLiteral("价格")), QStringLiteral("32.50"));
         QVERIFY(!grid->visibleFields().contains(QStringLiteral("租金")));
         QVERIFY(!grid->visibleFields().contains(QStringLiteral("归还备注")));
-        QCOMPARE(grid->visibleFields().first(), QStringLiteral("id"));
+        QCOMPARE(grid->visibleFields().first(), QStringLiteral("读者编号"));
 
-        // The report's lines: id, 读者编号, 读者姓名, 编号, 名称, 类别, 借阅日期, 已还.
+        // The report's lines: 顺序号 (the line), 读者编号, 读者姓名, 编号, 名称, 类别,
+        // 借阅日期, 应还日期, 超期天数, 已还.
         OverdueReport report;
-        report.setRows(grid->rowTexts(OverdueReport::fields()));
+        report.setLines(grid->rowTexts(OverdueReport::fields()));
         QCOMPARE(report.rowCount(), 2);
         QCOMPARE(grid->rowTexts(OverdueReport::fields()).at(1),
-                 (QStringList{"2", "R2", "读者R2", "B2", "书名B2", "图书", "2024-02-01", "否"}));
+                 (QStringList{"R2", "读者R2", "B2", "书名B2", "图书", "2024-02-01", "2024-03-11", "4", "否"}));
         QTemporaryDir dir;
         QVERIFY(report.renderToPdf(dir.filePath(QStringLiteral("due.pdf"))));
         // 打印报表 opens the preview.
@@ -130,6 +150,85 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
     }
 
+    // The list to call from: days overdue and the fine so far beside each loan, the
+    // reader's telephone, department and class; the columns that are always empty here
+    // hidden but at hand; sorted by 读者编号 a reader's loans come together.
+    void overdueCallList_data() { TestDatabase::addEngines(); }
+    void overdueCallList()
+    {
+        QFETCH(QString, engine);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        db.exec(QStringLiteral("update 系统设置 set 启用超期罚金=?, 超期每日罚金=?"),
+                {true, Money::fromText(QStringLiteral("0.15")).toSql()});
+        reader(db, QStringLiteral("R1"), QStringLiteral("联系电话=13800000001;单位部门=初二年级;班级=三班"));
+        reader(db, QStringLiteral("R2"), QStringLiteral("联系电话=0571-8888;单位部门=教务处"));
+        loan(db, QStringLiteral("R2"), QStringLiteral("B1"), QStringLiteral("应还日期=today-1"));
+        loan(db, QStringLiteral("R1"), QStringLiteral("B2"), QStringLiteral("应还日期=today"));
+        loan(db, QStringLiteral("R2"), QStringLiteral("B3"), QStringLiteral("应还日期=today-20"));
+        loan(db, QStringLiteral("R1"), QStringLiteral("B4"), QStringLiteral("应还日期=today-3"));
+        loan(db, QStringLiteral("R9"), QStringLiteral("B5"), QStringLiteral("应还日期=today-2")); // reader gone
+        loan(db, QStringLiteral("R1"), QStringLiteral("B6"), QStringLiteral("应还日期=today+1"));
+        MessageRecorder messages;
+        auto w = std::make_unique<OverdueListWindow>(db);
+        auto *grid = child<GridWidget>(w.get(), "DBGrid1");
+        const QStringList fields{"id", "读者编号", "超期天数", "预计罚金", "联系电话", "单位部门", "班级"};
+        QCOMPARE(grid->rowTexts(fields), (QList<QStringList>{{"1", "R2", "1", "0.15", "0571-8888", "教务处", ""},
+                                                            {"2", "R1", "0", "0.00", "13800000001", "初二年级", "三班"},
+                                                            {"3", "R2", "20", "3.00", "0571-8888", "教务处", ""},
+                                                            {"4", "R1", "3", "0.45", "13800000001", "初二年级", "三班"},
+                                                            {"5", "R9", "2", "0.30", "", "", ""}}));
+        QCOMPARE(grid->visibleFields(),
+                 (QStringList{"读者编号", "读者姓名", "联系电话", "单位部门", "班级", "条形码", "编号", "名称", "类别",
+                              "价格", "附件", "借阅日期", "应还日期", "超期天数", "预计罚金", "借阅经手人"}));
+        QCOMPARE(grid->footerLabel(QStringLiteral("读者编号")), QStringLiteral("共 5 条"));
+
+        // The hidden columns are ticked on and off from 显示列.
+        QMenu *menu = child<QToolButton>(w.get(), "columnsButton")->menu();
+        QVERIFY(menu);
+        const auto entry = [menu](const QString &field) -> QAction * {
+            emit menu->aboutToShow(); // the entries show the columns as they are now
+            for (QAction *a : menu->actions())
+                if (a->data().toString() == field)
+                    return a;
+            return nullptr;
+        };
+        for (const QString &field : {QStringLiteral("id"), QStringLiteral("归还日期"), QStringLiteral("已还"),
+                                     QStringLiteral("归还经手人"), QStringLiteral("归还备注")}) {
+            QAction *a = entry(field);
+            QVERIFY2(a && !a->isChecked(), qPrintable(field));
+            QVERIFY(!grid->visibleFields().contains(field));
+            a->trigger();
+            QVERIFY2(grid->visibleFields().contains(field), qPrintable(field));
+            QVERIFY(entry(field)->isChecked());
+        }
+        QCOMPARE(entry(QStringLiteral("已还"))->text(), QStringLiteral("已还"));
+        QCOMPARE(grid->text(0, QStringLiteral("已还")), QStringLiteral("否"));
+        entry(QStringLiteral("id"))->trigger();
+        QVERIFY(!grid->visibleFields().contains(QStringLiteral("id")));
+
+        // Sorted by 读者编号, each reader's loans together, in the order they were lent.
+        grid->sortBy(QStringLiteral("读者编号"));
+        QCOMPARE(grid->rowTexts({QStringLiteral("读者编号"), QStringLiteral("编号")}),
+                 (QList<QStringList>{{"R1", "B2"}, {"R1", "B4"}, {"R2", "B1"}, {"R2", "B3"}, {"R9", "B5"}}));
+
+        // The fine is worked out from 系统设置 as it stood when the list opened.
+        db.exec(QStringLiteral("update 系统设置 set 超期每日罚金=?"), {Money::fromText(QStringLiteral("1")).toSql()});
+        grid->refresh();
+        QCOMPARE(grid->text(3, QStringLiteral("预计罚金")), QStringLiteral("3.00"));
+        w = std::make_unique<OverdueListWindow>(db);
+        grid = child<GridWidget>(w.get(), "DBGrid1");
+        QCOMPARE(grid->text(2, QStringLiteral("预计罚金")), QStringLiteral("20.00"));
+        // With fines off the column has nothing and starts hidden; the days stay.
+        db.exec(QStringLiteral("update 系统设置 set 启用超期罚金=?"), {false});
+        w = std::make_unique<OverdueListWindow>(db);
+        grid = child<GridWidget>(w.get(), "DBGrid1");
+        QVERIFY(!grid->visibleFields().contains(QStringLiteral("预计罚金")));
+        QCOMPARE(grid->text(2, QStringLiteral("预计罚金")), QString());
+        QCOMPARE(grid->text(2, QStringLiteral("超期天数")), QStringLiteral("20"));
+        QVERIFY(messages.texts.isEmpty());
+    }
+
     void emptyOverdueListAndReaderLoans_data() { TestDatabase::addEngines(); }
     void emptyOverdueListAndReaderLoans()
     {
@@ -140,7 +239,7 @@ private slots:
         loan(db, QStringLiteral("R1"), QStringLiteral("B2"), QStringLiteral("已还=是"));
         MessageRecorder messages;
         OverdueListWindow due(db);
-        QCOMPARE(child<GridWidget>(&due, "DBGrid1")->footerText(QStringLiteral("id")), QStringLiteral("0"));
+        QCOMPARE(child<GridWidget>(&due, "DBGrid1")->footerText(QStringLiteral("读者编号")), QStringLiteral("0"));
         ReaderOpenLoansWindow none(db, QString());
         QCOMPARE(child<GridWidget>(&none, "DBGrid1")->rowCount(), 0);
         ReaderOpenLoansWindow r1(db, QStringLiteral("R1"));

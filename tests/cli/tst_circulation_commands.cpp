@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// bookctl lend, return, renew, reservations, clear-reservations and overdue against
-// both engines.
+// bookctl lend, return, renew, reservations, clear-reservations, overdue and notices
+// against both engines.
 #include "../circulation/CirculationFixtures.h"
 #include "BookCtl.h"
+#include "ExternalTools.h"
 #include "TestDatabase.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -69,8 +71,7 @@ private slots:
                             "{\"ok\":true,\"messages\":[\"提示:该读者超过借阅数量!\"," // Q1 is the second of one
                             "\"数量不足.\",\"没有找到该图书的数据,请重新输入.\",\"借阅完毕!\"],"
                             "\"loans\":[{\"id\":1,\"编号\":\"B1\",\"类别\":\"图书\",\"应还日期\":\"2024-04-14\",\"租金\":\"0.2\"},"
-                            "{\"id\":2,\"编号\":\"Q1\",\"类别\":\"期刊\",\"应还日期\":\"2024-04-14\",\"租金\":\"0.2\"}]}")
-                            .toUtf8());
+                            "{\"id\":2,\"编号\":\"Q1\",\"类别\":\"期刊\",\"应还日期\":\"2024-04-14\",\"租金\":\"0.2\"}]}"));
         QCOMPARE(cell(db, QStringLiteral("读者库"), QStringLiteral("未还数量"), QStringLiteral("读者编号=?"), {QStringLiteral("R1")}),
                  QStringLiteral("2"));
 
@@ -114,14 +115,12 @@ private slots:
         Run r = bookctl(t, {"return", "--operator", op, "--card", "C1"});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, QStringLiteral("{\"ok\":true,\"id\":1,\"实际租期\":20,\"实际租金\":\"6\",\"超期天数\":3,"
-                                       "\"罚金\":\"1.5\",\"卡内金额\":\"2.5\"}")
-                            .toUtf8());
+                                       "\"罚金\":\"1.5\",\"卡内金额\":\"2.5\"}"));
         // --days alone recomputes the rent; lost stays off the shelf.
         r = bookctl(t, {"return", "--operator", op, "--barcode", "TMB3", "--days", "7", "--condition", "丢失",
                         "--compensation", "25", "--remark", "遗失"});
         QCOMPARE(r.out, QStringLiteral("{\"ok\":true,\"id\":2,\"实际租期\":7,\"实际租金\":\"2.1\",\"超期天数\":-3,"
-                                       "\"罚金\":\"0\",\"卡内金额\":\"0.4\"}")
-                            .toUtf8());
+                                       "\"罚金\":\"0\",\"卡内金额\":\"0.4\"}"));
         QCOMPARE(cell(db, QStringLiteral("借出记录"), QStringLiteral("赔偿金额"), QStringLiteral("id=2")), QStringLiteral("25"));
         QCOMPARE(cell(db, QStringLiteral("借出记录"), QStringLiteral("归还备注"), QStringLiteral("id=2")), QStringLiteral("遗失"));
         QCOMPARE(cell(db, QStringLiteral("图书"), QStringLiteral("数量"), QStringLiteral("编号='B3'")), QStringLiteral("1"));
@@ -129,8 +128,7 @@ private slots:
         db.exec(QStringLiteral("update 系统设置 set 启用超期罚金=?"), {false});
         r = bookctl(t, {"return", "--operator", op, "--item", "Q1", "--rent", "0.75"});
         QCOMPARE(r.out, QStringLiteral("{\"ok\":true,\"id\":3,\"实际租期\":4,\"实际租金\":\"0.75\",\"超期天数\":null,"
-                                       "\"罚金\":null,\"卡内金额\":\"-0.35\"}")
-                            .toUtf8());
+                                       "\"罚金\":null,\"卡内金额\":\"-0.35\"}"));
         // The loan's 罚金 is stored empty, not 0, with fines off.
         QCOMPARE(cell(db, QStringLiteral("借出记录"), QStringLiteral("罚金"), QStringLiteral("id=3")), QStringLiteral("null"));
         QCOMPARE(cell(db, QStringLiteral("借出记录"), QStringLiteral("实际租金"), QStringLiteral("id=3")), QStringLiteral("0.75"));
@@ -184,6 +182,79 @@ private slots:
         QCOMPARE(r.json.value("rows").toArray()[0].toObject().value("预定到期时间").toString(), QStringLiteral("2024-03-16 09:00:00"));
         QCOMPARE(bookctl(t, {"clear-reservations"}).out, QStringLiteral("{\"ok\":true,\"cleared\":1}"));
         QVERIFY(bookctl(t, {"reservations"}).json.value("rows").toArray().isEmpty());
+    }
+
+    // overdue as a call list: days overdue, the fine so far under 系统设置 as the command
+    // reads it (null with fines off), the reader's telephone, department and class.
+    // notices writes one notice a reader with a loan overdue by a day or more.
+    void overdueCallsAndNotices_data() { TestDatabase::addEngines(); }
+    void overdueCallsAndNotices()
+    {
+        QFETCH(QString, engine);
+        OPEN_TEST_DATABASE(t, engine);
+        SharedConnection &db = t.db();
+        db.exec(QStringLiteral("update 系统设置 set 图书馆名=?, 启用超期罚金=?, 超期每日罚金=?"),
+                {QStringLiteral("城东中学图书馆"), true, Money::fromText(QStringLiteral("0.25")).toSql()});
+        reader(db, QStringLiteral("R1"), QStringLiteral("联系电话=13800000001;单位部门=初二年级;班级=三班"));
+        loan(db, QStringLiteral("R1"), QStringLiteral("B1"), QStringLiteral("应还日期=today-2"));
+        loan(db, QStringLiteral("R1"), QStringLiteral("B2"), QStringLiteral("应还日期=today"));
+        loan(db, QStringLiteral("R2"), QStringLiteral("B3"), QStringLiteral("应还日期=today-5")); // no reader row
+        loan(db, QStringLiteral("R1"), QStringLiteral("B4"), QStringLiteral("应还日期=today-1;已还=是"));
+
+        const auto calls = [&t](const QString &today) {
+            const Run r = bookctl(t, {"overdue"}, today);
+            QStringList out;
+            for (const QJsonValue &v : r.json.value("rows").toArray()) {
+                const QJsonObject o = v.toObject();
+                QStringList cells{o.value("编号").toString()};
+                for (const char *key : {"超期天数", "预计罚金", "联系电话", "单位部门", "班级"}) {
+                    const QJsonValue x = o.value(QString::fromUtf8(key));
+                    cells << (x.isNull() ? QStringLiteral("null") : x.isDouble() ? QString::number(x.toInt()) : x.toString());
+                }
+                out << cells.join(QLatin1Char('|'));
+            }
+            return QString::number(r.status) + QLatin1Char(' ') + out.join(QLatin1Char(' '));
+        };
+        QCOMPARE(calls(QStringLiteral("2024-03-15")),
+                 QStringLiteral("0 B1|2|0.5|13800000001|初二年级|三班 B2|0|0|13800000001|初二年级|三班 B3|5|1.25|null|null|null"));
+        const Run plain = bookctl(t, {"overdue"});
+        const QJsonObject first = plain.json.value("rows").toArray().at(0).toObject();
+        QCOMPARE(first.keys().size(), 25 + 5); // every column of the loan record, and the five
+        db.exec(QStringLiteral("update 系统设置 set 启用超期罚金=?"), {false});
+        QCOMPARE(calls(QStringLiteral("2024-03-15")),
+                 QStringLiteral("0 B1|2|null|13800000001|初二年级|三班 B2|0|null|13800000001|初二年级|三班 B3|5|null|null|null|null"));
+
+        // Notices: R1 with B1 and R2 with B3; B2 is due today and on no notice.
+        db.exec(QStringLiteral("update 系统设置 set 启用超期罚金=?"), {true});
+        const QString pdf = t.folder() + QStringLiteral("/催还单.pdf");
+        Run r = bookctl(t, {"notices", "--out", pdf});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("{\"ok\":true,\"readers\":2,\"items\":2,\"pages\":2}"));
+        REQUIRE_TOOL(ExternalTools::available(QStringLiteral("pdftotext")), "pdftotext (poppler-utils) is not installed");
+        QCOMPARE(ExternalTools::pdfPageCount(pdf), 2);
+        const QString page1 = ExternalTools::pdfPageText(pdf, 1).remove(QLatin1Char(' '));
+        QVERIFY2(page1.contains(QStringLiteral("读者编号R1")) && page1.contains(QStringLiteral("超期罚金合计:0.5元")),
+                 qPrintable(page1));
+        QVERIFY(ExternalTools::pdfPageText(pdf, 2).contains(QStringLiteral("B3")));
+
+        // Nothing overdue by a day: no notice, and the file is left as it was.
+        {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+        }
+        r = bookctl(t, {"notices", "--out", pdf}, QStringLiteral("2024-03-10"));
+        QCOMPARE(r.out, QStringLiteral("{\"ok\":true,\"readers\":0,\"items\":0,\"pages\":0}"));
+        QCOMPARE(r.status, 0);
+        QFile kept(pdf);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("kept"));
+        const QString none = t.folder() + QStringLiteral("/none.pdf");
+        QCOMPARE(bookctl(t, {"notices", "--out", none}, QStringLiteral("2024-03-10")).status, 0);
+        QVERIFY(!QFile::exists(none));
+
+        QCOMPARE(bookctl(t, {"notices"}).status, 2);
+        QCOMPARE(bookctl(t, {"notices", "--out", pdf, "extra"}).status, 2);
     }
 };
 

@@ -50,7 +50,8 @@ class TestCopyCatalogueCommands : public QObject
             m_cnmarc = std::make_unique<ZebraServer>(ZebraServer::Set::Cnmarc, "cnmarc",
                                                      QStringList{CopyCatalogueFixtures::cnmarcGbk()});
             m_marc21 = std::make_unique<ZebraServer>(ZebraServer::Set::Marc21, "marc21",
-                                                     QStringList{CopyCatalogueFixtures::marc21Utf8()});
+                                                     QStringList{CopyCatalogueFixtures::marc21Utf8(),
+                                                                 CopyCatalogueFixtures::marc21Marc8()});
             if (!m_cnmarc->start(&m_startError) || !m_marc21->start(&m_startError))
                 m_cnmarc->stop();
         }
@@ -101,7 +102,7 @@ void TestCopyCatalogueCommands::printsOneLinePerRecord()
     const ZebraServer &server = marc21 ? *m_marc21 : *m_cnmarc;
     QStringList args = sru ? QStringList{"sru", "--url", server.sruUrl()}
                            : QStringList{"z3950", "--target", server.z3950Address()};
-    args << "--syntax" << (marc21 ? "usmarc" : "unimarc") << search;
+    args << "--syntax" << QString::fromLatin1(marc21 ? "usmarc" : "unimarc") << search;
     const BookCtlRun run = runBookCtl(args);
     QCOMPARE(run.status, 0);
     QCOMPARE(run.lines.size(), records.size() + 1);
@@ -205,8 +206,8 @@ void TestCopyCatalogueCommands::reportsUnansweringTarget_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("listening");
     for (const char *command : {"z3950", "sru"}) {
-        QTest::addRow("%s, connection refused", command) << QString(command) << false;
-        QTest::addRow("%s, accepts and never answers", command) << QString(command) << true;
+        QTest::addRow("%s, connection refused", command) << QString::fromLatin1(command) << false;
+        QTest::addRow("%s, accepts and never answers", command) << QString::fromLatin1(command) << true;
     }
 }
 
@@ -221,7 +222,7 @@ void TestCopyCatalogueCommands::reportsUnansweringTarget()
     const QString address = sru ? QString("http://127.0.0.1:%1/books").arg(port) : QString("127.0.0.1:%1/books").arg(port);
     QElapsedTimer clock;
     clock.start();
-    const BookCtlRun run = runBookCtl({command, sru ? "--url" : "--target", address, "--timeout", "1.5", "--isbn",
+    const BookCtlRun run = runBookCtl({command, QString::fromLatin1(sru ? "--url" : "--target"), address, "--timeout", "1.5", "--isbn",
                                        "9787020002207"});
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(run.status, 1);

@@ -177,7 +177,7 @@ private slots:
         t.db().exec(QStringLiteral("insert into 管理员(AdminName,pwd,qxadmin) values(?,?,?)"),
                     {QStringLiteral("小王"), QStringLiteral("1"), false});
         for (const char *kind : {"periodicals", "loans", "marc"}) {
-            QStringList args = importArgs(t, kind, books, QString::fromLatin1(kind) == "marc"
+            QStringList args = importArgs(t, QString::fromLatin1(kind), books, QString::fromLatin1(kind) == "marc"
                                                               ? QStringList{"--start", "1"} : QStringList{});
             args[args.indexOf(QStringLiteral("超级管理员"))] = QStringLiteral("小王");
             const Run r = bookctl(args);

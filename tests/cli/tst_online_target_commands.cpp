@@ -43,7 +43,7 @@ private slots:
 
         const Run upgraded = runBookCtl(on(t, {QStringLiteral("init")}));
         QCOMPARE(upgraded.status, 0);
-        QCOMPARE(upgraded.out.trimmed(), QStringLiteral("{\"ok\":true,\"version\":2,\"upgradedFrom\":1}"));
+        QCOMPARE(upgraded.out.trimmed(), QStringLiteral("{\"ok\":true,\"version\":%1,\"upgradedFrom\":1}").arg(Schema::kVersion));
 
         const Run current = runBookCtl(on(t, {QStringLiteral("init")}));
         QCOMPARE(current.status, 1);

@@ -38,7 +38,7 @@ private slots:
         Run r = bookctl(t, {"add-reader", "--operator", op, "--set", "读者编号=R1", "--set", "读者姓名=张三丰",
                             "--set", "住址=O'Neil \"楼\"", "--set", "cardid=C1"});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out.trimmed(), QStringLiteral("{\"ok\":true,\"读者编号\":\"R1\",\"py\":\"ZSF\"}").toUtf8());
+        QCOMPARE(r.out.trimmed(), QStringLiteral("{\"ok\":true,\"读者编号\":\"R1\",\"py\":\"ZSF\"}"));
         QSqlQuery q = db.exec(QStringLiteral("select * from 读者库"));
         QVERIFY(q.next());
         QCOMPARE(q.value("住址").toString(), QStringLiteral("O'Neil \"楼\""));

@@ -98,7 +98,7 @@ private slots:
         };
         for (const char *engine : {"sqlite", "postgresql"})
             for (const auto &[name, args, status, message] : cases)
-                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(engine, name)))
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(engine), QString::fromUtf8(name))))
                     << QString::fromLatin1(engine) << args << status << QString::fromUtf8(message);
     }
     void loansRefused()
@@ -126,7 +126,7 @@ private slots:
         SharedConnection &db = t.db();
         Run r = bookctl(t, {"ranking", "books"});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out.trimmed(), QByteArray("{\"ok\":true,\"rows\":[]}"));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("{\"ok\":true,\"rows\":[]}"));
 
         addBook(db, "0002", "乙", 4);
         addBook(db, "0001", "甲", 4);

@@ -60,7 +60,7 @@ private slots:
         const QStringList settings = dump(db, QStringLiteral("系统设置"));
         QCOMPARE(settings.size(), 1);
         QCOMPARE(settings.first(),
-                 QStringLiteral("图书馆||||0.1|1|1|0|F|F|T|T|F|T|F|F|F|T|||密级|null|null|T|F|F|T|F"));
+                 QStringLiteral("图书馆||||0.1|1|1|0|F|F|T|T|F|T|F|F|F|T|||密级|null|null|T|F|F|T|F|F|3"));
         QCOMPARE(dump(db, QStringLiteral("管理员")),
                  QStringList{QStringLiteral("超级管理员|8316|T|T|T|T|T|T|T|T|T|T|T|T|T|T|T|T")});
         QCOMPARE(dump(db, QStringLiteral("读者类别")), QStringList{QStringLiteral("普通|30|5|0")});

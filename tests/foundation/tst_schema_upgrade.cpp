@@ -6,6 +6,7 @@
 #include "TestRows.h"
 #include "foundation/DatabaseOpener.h"
 #include "foundation/Schema.h"
+#include "foundation/SqlValues.h"
 
 #include <QSqlRecord>
 #include <QTest>
@@ -18,15 +19,20 @@ namespace {
 
 const QString kTargets = QStringLiteral("联机目标");
 
-// Every row of every table of version 1, as text, sorted per table.
+// Every row of every table of version 1, its columns of version 1, as text, sorted per
+// table.
 QStringList firstVersionRows(const SharedConnection &db)
 {
     QStringList all;
     for (const Schema::Table &t : Schema::tables()) {
         if (t.since != 1)
             continue;
+        QStringList columns;
+        for (const Schema::Column &c : t.columns)
+            if (c.since == 1)
+                columns << c.name;
         QStringList rows;
-        QSqlQuery q = db.exec(QStringLiteral("select * from ") + t.name);
+        QSqlQuery q = db.exec(QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), t.name));
         while (q.next()) {
             QStringList fields;
             for (int i = 0; i < q.record().count(); ++i)
@@ -163,10 +169,10 @@ private slots:
         const Schema::UpgradeResult r = Schema::upgrade(db);
         QVERIFY(r.refusal.isEmpty());
         QCOMPARE(r.from, 1);
-        QCOMPARE(r.to, 2);
+        QCOMPARE(r.to, Schema::kVersion);
         QVERIFY(r.upgraded());
         QVERIFY(!db.inTransaction());
-        QCOMPARE(Schema::storedVersion(db), 2);
+        QCOMPARE(Schema::storedVersion(db), Schema::kVersion);
         QCOMPARE(firstVersionRows(db), before);
 
         // The same tables, columns, types and indexes as a database made new.
@@ -187,9 +193,40 @@ private slots:
 
         // Once current, a further upgrade only reads.
         const Schema::UpgradeResult again = Schema::upgrade(db);
-        QCOMPARE(again.from, 2);
+        QCOMPARE(again.from, Schema::kVersion);
         QVERIFY(!again.upgraded());
         QCOMPARE(firstVersionRows(db), before);
+    }
+
+    // Version 3 gives the settings row the web catalogue's two settings, seeded as a new
+    // database has them: web reservations off, 3 days; the row's other values stay.
+    void reservationSettingsAdded_data() { TestDatabase::addEngines(); }
+    void reservationSettingsAdded()
+    {
+        QFETCH(QString, engine);
+        TestDatabase t(engine, false);
+        REQUIRE_PG(t.ok(), qPrintable(t.skipReason()));
+        SharedConnection &db = t.db();
+        Schema::create(db, 2);
+        db.exec(QStringLiteral("update 系统设置 set 图书馆名 = ?, 启用预定功能 = ?"), {QStringLiteral("第一中学图书馆"), true});
+        QVERIFY(!db.exec(QStringLiteral("select * from 系统设置")).record().contains(QStringLiteral("网上预定")));
+        const Schema::UpgradeResult r = Schema::upgrade(db);
+        QCOMPARE(r.from, 2);
+        QCOMPARE(r.to, 3);
+        QSqlQuery q = db.exec(QStringLiteral("select 图书馆名, 启用预定功能, 网上预定, 预定天数 from 系统设置"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("第一中学图书馆"));
+        QVERIFY(SqlValues::toBool(q.value(1)));
+        QVERIFY(!SqlValues::toBool(q.value(2)));
+        QCOMPARE(q.value(3).toInt(), 3);
+        QVERIFY(!q.next());
+
+        OPEN_TEST_DATABASE(fresh, engine);
+        QSqlQuery n = fresh.db().exec(QStringLiteral("select 网上预定, 预定天数 from 系统设置"));
+        QVERIFY(n.next());
+        QVERIFY(!SqlValues::toBool(n.value(0)));
+        QCOMPARE(n.value(1).toInt(), 3);
+        QCOMPARE(describe(db), describe(fresh.db()));
     }
 
     // The start of the program (and of every workstation) upgrades through openDatabase.
@@ -264,9 +301,10 @@ private slots:
             Transaction tx(db); // BEGIN IMMEDIATE on SQLite
             if (db.dialect().isServer())
                 db.exec(QStringLiteral("lock table schema_version in exclusive mode"));
-            for (const QString &statement : Schema::addedStatements(db.dialect(), 2))
-                db.exec(statement);
-            db.exec(QStringLiteral("update schema_version set version = 2"));
+            for (int version = 2; version <= Schema::kVersion; ++version)
+                for (const QString &statement : Schema::addedStatements(db.dialect(), version))
+                    db.exec(statement);
+            db.exec(QStringLiteral("update schema_version set version = ?"), {Schema::kVersion});
             thread->start();
             start.set_value();
             QVERIFY(!thread->wait(700)); // waiting for the lock
@@ -274,10 +312,10 @@ private slots:
         }
         QVERIFY(thread->wait(30000));
         QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
-        QCOMPARE(other.result.from, 2);
-        QCOMPARE(other.result.to, 2);
+        QCOMPARE(other.result.from, Schema::kVersion);
+        QCOMPARE(other.result.to, Schema::kVersion);
         QVERIFY(!other.result.upgraded());
-        QCOMPARE(Schema::storedVersion(db), 2);
+        QCOMPARE(Schema::storedVersion(db), Schema::kVersion);
     }
 
     // A database of a newer version than the program's is refused, naming both versions,

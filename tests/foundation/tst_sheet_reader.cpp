@@ -95,7 +95,7 @@ void TestSheetReader::cells_data()
     using Cells = QList<std::tuple<const char *, int, int, QString>>;
     const auto add = [](const char *file, const Cells &cells) {
         for (const auto &[name, row, column, expected] : cells)
-            QTest::addRow("%s: %s", file, name) << QString(file) << row << column << expected;
+            QTest::addRow("%s: %s", file, name) << QString::fromUtf8(file) << row << column << expected;
     };
     // The cells both workbooks hold alike.
     const Cells common{

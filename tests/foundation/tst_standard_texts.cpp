@@ -4,6 +4,7 @@
 #include "ExternalTools.h"
 #include "ModalWindow.h"
 #include "foundation/MessageBoxUi.h"
+#include "foundation/PromptDialog.h"
 #include "foundation/StandardTextsUi.h"
 
 #include <QAbstractButton>
@@ -132,6 +133,16 @@ private slots:
         QVERIFY(box);
         QCOMPARE(buttonTexts(box->buttons()), (QStringList{"取消", "打开"}));
         dialog.reject();
+    }
+
+    // The password prompt uses the standard buttons too.
+    void passwordPrompt()
+    {
+        PromptDialog dialog(nullptr, QStringLiteral("请输入正确的密码"), QStringLiteral("密码:"), QString(),
+                            QLatin1Char('*'));
+        auto *box = dialog.findChild<QDialogButtonBox *>();
+        QVERIFY(box);
+        QCOMPARE(buttonTexts(box->buttons()), (QStringList{"取消", "确定"}));
     }
 };
 

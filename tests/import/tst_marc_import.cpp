@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(r.failed, 1);
         QCOMPARE(r.failedRows.first().memoLine, QStringLiteral("1 7-1 乙'\""));
         const QString q = t.db().dialect().textQuote();
-        QVERIFY2(r.lastFailedStatement().contains(QStringLiteral("values(%1%2%1,").arg(q, "12")),
+        QVERIFY2(r.lastFailedStatement().contains(QStringLiteral("values(%1%2%1,").arg(q, QStringLiteral("12"))),
                  qPrintable(r.lastFailedStatement()));
         QCOMPARE(column(t.db(), "图书", "名称"), (QStringList{"甲", "旧", "丙"}));
         QCOMPARE(column(t.db(), "图书", "条形码"), (QStringList{"7-1", "<null>", "7-3"}));

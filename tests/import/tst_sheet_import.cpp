@@ -117,7 +117,7 @@ private slots:
                 Expect e;
                 for (const auto &p : expected)
                     e << p;
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(engine, name)))
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(engine), QString::fromUtf8(name))))
                     << engine << layout << cells << e;
             }
         }
@@ -163,7 +163,7 @@ private slots:
         QTest::addColumn<qint64>("start");
         QTest::addColumn<QStringList>("expected"); // "S" stands for the clock stamp
         for (const char *layout : {"books", "readers", "periodicals"}) {
-            auto name = [&](const char *what) { return qPrintable(QStringLiteral("%1 %2").arg(layout, what)); };
+            auto name = [&](const char *what) { return qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(layout), QString::fromUtf8(what))); };
             QTest::newRow(name("none")) << layout << false << false << qint64(0) << QStringList{"A", "B", "C"};
             QTest::newRow(name("start 1000")) << layout << false << true << qint64(1000)
                                               << QStringList{"1000", "1001", "1002"};
@@ -216,7 +216,7 @@ private slots:
         QTest::addColumn<int>("batchSize");
         for (const char *engine : {"sqlite", "postgresql"})
             for (const int size : {1, 2, 1000})
-                QTest::newRow(qPrintable(QStringLiteral("%1 batch %2").arg(engine).arg(size))) << engine << size;
+                QTest::newRow(qPrintable(QStringLiteral("%1 batch %2").arg(QString::fromLatin1(engine)).arg(size))) << engine << size;
     }
     void repeatedNumberFailsAlone()
     {

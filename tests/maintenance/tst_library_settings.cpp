@@ -64,6 +64,8 @@ private slots:
         QCOMPARE(r.lendFocus, Row::LendFocus::Number);
         QCOMPARE(r.switches.value(QStringLiteral("启用预定功能")), true);
         QCOMPARE(r.switches.value(QStringLiteral("显示班级")), false);
+        QCOMPARE(r.网上预定, false); // web reservations start closed, 3 days each
+        QCOMPARE(r.预定天数, 3);
 
         r.图书馆名 = QStringLiteral("星光\"图书'馆");
         r.地址 = QStringLiteral("北京路 1 号");
@@ -76,6 +78,8 @@ private slots:
         r.switches[QStringLiteral("启用预定功能")] = false;
         r.借阅证背面文字 = QStringLiteral("第一行\n第二行");
         r.WebNotice = QStringLiteral("<b>公告</b>");
+        r.网上预定 = true;
+        r.预定天数 = 7;
         r.a1 = QStringLiteral("  保密  ");
         r.a2 = QStringLiteral("语种");
         const LibrarySettings::SaveResult saved = LibrarySettings::save(t.db(), r, ini, true, false);
@@ -93,6 +97,8 @@ private slots:
         QCOMPARE(back.switches, r.switches);
         QCOMPARE(back.借阅证背面文字, r.借阅证背面文字);
         QCOMPARE(back.WebNotice, r.WebNotice);
+        QCOMPARE(back.网上预定, true);
+        QCOMPARE(back.预定天数, 7);
         QCOMPARE(back.a1, QStringLiteral("保密"));
         QCOMPARE(back.a2, QStringLiteral("语种"));
         QCOMPARE(radioState(t.db()), QStringLiteral("00101"));
@@ -119,7 +125,7 @@ private slots:
         };
         for (const char *engine : {"sqlite", "postgresql"})
             for (const auto &c : cases)
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(engine, c.first)))
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(engine), QString::fromLatin1(c.first))))
                     << QString::fromLatin1(engine) << QString::fromLatin1(c.first) << QString::fromLatin1(c.second);
     }
     void radioGroups()

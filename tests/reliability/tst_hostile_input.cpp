@@ -484,13 +484,15 @@ private slots:
         };
         for (const auto &[what, field, exact, column] : readerSearches) {
             ReaderSearch::Request request;
-            request.field = field;
+            request.field = QString::fromUtf8(field);
             request.value = value;
             request.exact = exact;
             const ReaderSearch::Statement s = ReaderSearch::build(request);
             QVERIFY2(s.refusal.isEmpty(), qPrintable(s.refusal));
-            search(db, what, s.sql, s.values, value, "读者库", readers,
-                   exact ? std::function<bool(const SearchRow &)>(equalIn(column)) : containedIn(column), r);
+            search(db, QString::fromUtf8(what), s.sql, s.values, value, "读者库", readers,
+                   exact ? std::function<bool(const SearchRow &)>(equalIn(QString::fromUtf8(column)))
+                         : containedIn(QString::fromUtf8(column)),
+                   r);
         }
         // The pickers of the lending counter: name or initials (py is empty in these rows).
         const BoundQuery pickReader = LendingPickers::readers(db.dialect(), LendingPickers::By::NameOrInitials, value);
@@ -569,7 +571,7 @@ private slots:
         OPEN_TEST_DATABASE(t, engine);
         const QString today = DayClock::today().toString(QStringLiteral("yyyy-MM-dd"));
         for (const char *name : {"books", "readers", "periodicals", "loans"}) {
-            const SheetLayout &layout = *SheetLayouts::byName(name);
+            const SheetLayout &layout = *SheetLayouts::byName(QString::fromLatin1(name));
             const QStringList before = snapshot(t.db(), {layout.table});
             const int width = int(layout.columns.size());
             // The column that tells the rows apart, and the cells every row needs.
@@ -591,7 +593,7 @@ private slots:
                 keys << QString(cells[keyColumn - 1]).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
                 rows << cells;
             }
-            const QString path = ImportFixtures::writeCsv(m_dir.filePath(QStringLiteral("%1.csv").arg(name)), rows);
+            const QString path = ImportFixtures::writeCsv(m_dir.filePath(QStringLiteral("%1.csv").arg(QString::fromLatin1(name))), rows);
             SheetImportOptions options;
             options.operatorName = QStringLiteral("小王");
             const ImportResult result = SheetImport::runFile(path, layout, options, t.db());
@@ -638,7 +640,7 @@ private slots:
                                                    text && mayRefuse(Refusal(refusal), engine, layout.table, column.field),
                                                    text && mustRefuse(Refusal(refusal), layout.table, column.field));
                 if (!fault.isEmpty())
-                    faults << QStringLiteral("%1 column %2 ").arg(name).arg(c) + fault;
+                    faults << QStringLiteral("%1 column %2 ").arg(QString::fromLatin1(name)).arg(c) + fault;
             }
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
             QCOMPARE(rowCount(t.db(), layout.table), qlonglong(result.inserted));
@@ -672,7 +674,7 @@ private slots:
         QCOMPARE(r.failed, 0);
         QCOMPARE(r.inserted, 2);
         auto stored = [&](const char *number, const char *column) {
-            return storedText(t.db(), "图书", column, QStringLiteral("where 编号=?"), {QString::fromUtf8(number)});
+            return storedText(t.db(), "图书", QString::fromUtf8(column), QStringLiteral("where 编号=?"), {QString::fromUtf8(number)});
         };
         QCOMPARE(stored("G1", "条形码"), QStringLiteral("abc\uFFFD"));
         QCOMPARE(stored("G1", "名称"), QStringLiteral("你\uFFFD"));

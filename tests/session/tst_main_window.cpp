@@ -226,6 +226,62 @@ private slots:
         QCOMPARE(none.count(), 0);
         messages.answers << true << true;
     }
+
+    // While an overdue list is open, coming back from another program reminds but
+    // opens no second list, whether the list came from a reminder or from the menu.
+    void overdueReminderNeverOpensASecondList()
+    {
+        TestDatabase t(QStringLiteral("sqlite"));
+        LoginSession s = sessionWith(QString());
+        s.config.remindYN = QStringLiteral("1");
+        MessageRecorder messages;
+        MainWindow window(t.db(), s);
+        QSignalSpy reminders(&window, &MainWindow::overdueReminderDue);
+        const auto backFromAnotherProgram = [] {
+            emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+            emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        };
+        // A list that shows alone sees the program come back twice, then closes; a
+        // second list at the same time is counted and closed at once.
+        int opened = 0, mostAtOnce = 0;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, [&] {
+            const QList<OverdueListWindow *> lists = window.findChildren<OverdueListWindow *>();
+            mostAtOnce = qMax(mostAtOnce, int(lists.size()));
+            for (OverdueListWindow *list : lists) {
+                if (!list->isVisible() || list->property("seen").toBool())
+                    continue;
+                list->setProperty("seen", true);
+                ++opened;
+                if (lists.size() > 1) {
+                    list->reject();
+                    continue;
+                }
+                backFromAnotherProgram();
+                backFromAnotherProgram();
+                QTimer::singleShot(100, list, &QDialog::reject);
+            }
+        });
+        watcher.start(5);
+        window.show();
+        QTRY_COMPARE(opened, 1);
+        QTRY_VERIFY(window.findChildren<OverdueListWindow *>().isEmpty());
+        QCOMPARE(reminders.count(), 3);
+        QCOMPARE(mostAtOnce, 1);
+
+        QTimer::singleShot(0, &window, [&window] { window.command(QStringLiteral("逾期记录"))->trigger(); });
+        QTRY_COMPARE(opened, 2);
+        QTRY_VERIFY(window.findChildren<OverdueListWindow *>().isEmpty());
+        QCOMPARE(reminders.count(), 5);
+        QCOMPARE(mostAtOnce, 1);
+
+        // With no list open, coming back opens one again.
+        backFromAnotherProgram();
+        QTRY_COMPARE(opened, 3);
+        QTRY_VERIFY(window.findChildren<OverdueListWindow *>().isEmpty());
+        QCOMPARE(mostAtOnce, 1);
+        messages.answers << true << true;
+    }
 };
 
 QTEST_MAIN(TestMainWindow)

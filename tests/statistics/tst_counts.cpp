@@ -167,7 +167,7 @@ private slots:
         QTest::addColumn<QString>("table");
         for (const char *engine : {"sqlite", "postgresql"})
             for (const char *table : {"读者库", "", "图书 group by 分类; drop table 期刊; --", "借出记录", "图书2"})
-                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(engine, QString::fromUtf8(table))))
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(engine), QString::fromUtf8(table))))
                     << QString::fromLatin1(engine) << QString::fromUtf8(table);
     }
     void classTotalsRefuseOtherTables()

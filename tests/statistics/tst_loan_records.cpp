@@ -133,7 +133,7 @@ private slots:
         };
         for (const char *engine : {"sqlite", "postgresql"})
             for (const auto &[name, conditions, expected] : cases)
-                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(engine, name)))
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(engine), QString::fromUtf8(name))))
                     << QString::fromLatin1(engine) << conditions << expected;
     }
     void conditions()

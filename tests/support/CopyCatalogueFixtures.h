@@ -20,6 +20,9 @@ inline QString file(const QString &name)
 inline QString cnmarcGbk() { return file(QStringLiteral("cnmarc-gbk.mrc")); }
 inline QString cnmarcUtf8() { return file(QStringLiteral("cnmarc-utf8.mrc")); }
 inline QString marc21Utf8() { return file(QStringLiteral("marc21-utf8.mrc")); }
+// One MARC 21 record in MARC-8, served beside marc21Utf8(): ISBN 9781555551001,
+// 名称 "Café society", 作者 "Anne Müller", 出版社 "Éditions Test".
+inline QString marc21Marc8() { return file(QStringLiteral("marc21-marc8.mrc")); }
 
 // 名称, 作者, isbn, 价格, 出版地, 出版社, 出版时间, 页数, 尺寸, 附件, 分类号, 分类名, 提要
 inline QList<QStringList> cnmarcValues()
