@@ -275,6 +275,7 @@ UpgradeResult upgrade(const SharedConnection &db)
         db.exec(QStringLiteral("update %1 set version = ?").arg(versionTable()), {now + 1});
         tx.commit();
         r.to = now + 1;
+        ++r.stepsRun;
     }
     return r;
 }

@@ -74,7 +74,8 @@ const QList<UpgradeStep> &upgradeSteps();
 struct UpgradeResult {
     int from = 0;    // the version this call found under the lock (or before it)
     int to = 0;      // the version it left
-    QString refusal; // why the database cannot be used (a newer version), else empty
+    int stepsRun = 0; // the steps this call ran itself; another workstation may run the rest
+    QString refusal;  // why the database cannot be used (a newer version), else empty
     bool upgraded() const { return to > from; }
 };
 // Brings an older database up to kVersion, one transaction per step: each takes the

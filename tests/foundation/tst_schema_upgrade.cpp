@@ -171,6 +171,7 @@ private slots:
         QCOMPARE(r.from, 1);
         QCOMPARE(r.to, Schema::kVersion);
         QVERIFY(r.upgraded());
+        QCOMPARE(r.stepsRun, Schema::kVersion - 1);
         QVERIFY(!db.inTransaction());
         QCOMPARE(Schema::storedVersion(db), Schema::kVersion);
         QCOMPARE(firstVersionRows(db), before);
@@ -256,8 +257,8 @@ private slots:
         db.close();
     }
 
-    // Two workstations starting at once: both wait for the one write lock, one upgrades,
-    // the other finds the database current.
+    // Two workstations starting at once: both wait for the one write lock, and every step
+    // runs once, by one or the other (one may run 1→2 and the other 2→3).
     void concurrentStartsUpgradeOnce_data() { TestDatabase::addEngines(); }
     void concurrentStartsUpgradeOnce()
     {
@@ -276,7 +277,8 @@ private slots:
         QVERIFY(tb->wait(30000));
         QVERIFY2(a.error.isEmpty(), qPrintable(a.error));
         QVERIFY2(b.error.isEmpty(), qPrintable(b.error));
-        QCOMPARE(int(a.result.upgraded()) + int(b.result.upgraded()), 1);
+        QCOMPARE(a.result.stepsRun + b.result.stepsRun, Schema::kVersion - 1);
+        QVERIFY(a.result.upgraded() || b.result.upgraded());
         QCOMPARE(a.result.to, Schema::kVersion);
         QCOMPARE(b.result.to, Schema::kVersion);
         QCOMPARE(Schema::storedVersion(old->db()), Schema::kVersion);
