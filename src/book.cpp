@@ -15,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    StandardTexts::preferChineseDates();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("图书管理系统"));
     QApplication::setApplicationDisplayName(QStringLiteral("图书管理系统"));

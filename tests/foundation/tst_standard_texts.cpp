@@ -8,6 +8,12 @@
 #include "foundation/StandardTextsUi.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -135,6 +141,16 @@ private slots:
         dialog.reject();
     }
 
+    // What the file dialog and the date pickers write beside the buttons: a folder's type,
+    // the modified date (the system locale) and the calendar's month names.
+    void fileDialogColumnsAndCalendar()
+    {
+        QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("文件夹"));
+        const QDateTime modified(QDate(2026, 12, 11), QTime(9, 5));
+        QCOMPARE(QLocale::system().toString(modified, QLocale::ShortFormat), QStringLiteral("2026/12/11 09:05"));
+        QCOMPARE(QLocale().monthName(12), QStringLiteral("十二月"));
+    }
+
     // The password prompt uses the standard buttons too.
     void passwordPrompt()
     {
@@ -146,5 +162,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStandardTexts)
+// As the program starts: the dates are chosen before the application object exists.
+int main(int argc, char **argv)
+{
+    StandardTexts::preferChineseDates();
+    QApplication app(argc, argv);
+    TestStandardTexts test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_standard_texts.moc"

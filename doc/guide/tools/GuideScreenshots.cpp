@@ -123,6 +123,7 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    StandardTexts::preferChineseDates();
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: guide_screenshots OUTPUT_FOLDER\n");
